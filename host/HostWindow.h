@@ -1,0 +1,24 @@
+#pragma once
+
+#include "EngineProject.h"
+#include "ViewController.h"
+#include "Win32Window.h"
+
+#include <memory>
+
+// The top-level window that hosts the UI engine's view and shows itself once the
+// engine's first frame is ready.
+class HostWindow : public Win32Window {
+public:
+    explicit HostWindow(const EngineProject& project);
+    ~HostWindow() override;
+
+protected:
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+    bool OnOpened() override;
+    void OnDisposing() override;
+
+private:
+    EngineProject project;
+    std::unique_ptr<ViewController> view_controller;
+};

@@ -1,0 +1,83 @@
+#include "ViewController.h"
+
+#include <vector>
+
+std::unique_ptr<ViewController> ViewController::Create(int width, int height, const EngineProject& project) {
+    // The engine copies what it needs, so these views into the project may go afterwards.
+    std::vector<const char*> arguments;
+    arguments.reserve(project.entry_arguments.size());
+    for (const std::string& argument : project.entry_arguments) {
+        arguments.push_back(argument.c_str());
+    }
+    CvEngineProject description{};
+    description.assets_path = project.assets_path.c_str();
+    description.icu_data_path = project.icu_data_path.c_str();
+    description.app_library_path = project.app_library_path.c_str();
+    description.entry_point = project.entry_point.empty() ? nullptr : project.entry_point.c_str();
+    description.entry_arguments = arguments.empty() ? nullptr : arguments.data();
+    description.entry_argument_count = arguments.size();
+    for (size_t i = 0; i < project.options.size(); ++i) {
+        description.options[i] = project.options[i];
+    }
+    description.option_flag = project.option_flag;
+    return std::unique_ptr<ViewController>(
+        new ViewController(cv_view_controller_create(width, height, &description)));
+}
+
+ViewController::ViewController(CvViewController* controller) : controller_(controller) {}
+
+ViewController::~ViewController() {
+    cv_view_controller_destroy(controller_);
+}
+
+CvEngine* ViewController::Engine() const {
+    return controller_ ? cv_view_controller_get_engine(controller_) : nullptr;
+}
+
+CvView* ViewController::View() const {
+    return controller_ ? cv_view_controller_get_view(controller_) : nullptr;
+}
+
+HWND ViewController::NativeWindow() const {
+    CvView* view = View();
+    return view ? static_cast<HWND>(cv_view_get_native_window(view)) : nullptr;
+}
+
+void ViewController::ForceRedraw() {
+    cv_view_controller_force_redraw(controller_);
+}
+
+std::optional<LRESULT> ViewController::HandleTopLevelMessage(HWND window, UINT message, WPARAM wparam,
+                                                             LPARAM lparam) {
+    LRESULT result = 0;
+    if (controller_ &&
+        cv_view_controller_handle_top_level_message(controller_, window, message, wparam, lparam, &result)) {
+        return result;
+    }
+    return std::nullopt;
+}
+
+void ViewController::ReloadSystemFonts() {
+    if (CvEngine* engine = Engine()) {
+        cv_engine_reload_system_fonts(engine);
+    }
+}
+
+void ViewController::SetNextFrameCallback(std::function<void()> callback) {
+    CvEngine* engine = Engine();
+    if (!engine) {
+        return;
+    }
+    next_frame_callback_ = std::move(callback);
+    cv_engine_set_next_frame_callback(engine, &ViewController::OnNextFrame, this);
+}
+
+void ViewController::OnNextFrame(void* user_data) {
+    auto* self = static_cast<ViewController*>(user_data);
+    // The engine drops its callback after calling it; so do we.
+    std::function<void()> callback = std::move(self->next_frame_callback_);
+    self->next_frame_callback_ = nullptr;
+    if (callback) {
+        callback();
+    }
+}

@@ -1,0 +1,220 @@
+#include "HostWindow.h"
+#include "MessagePump.h"
+#include "ProgramRun.h"
+#include "TestEngineControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"HOST_RUNNER_WIN32_WINDOW";
+
+std::vector<std::string> EngineEvents() {
+    std::vector<std::string> events;
+    for (size_t i = 0; i < cv_test_engine_event_count(); ++i) {
+        events.emplace_back(cv_test_engine_event(i));
+    }
+    return events;
+}
+
+size_t CountOf(const std::vector<std::string>& events, const std::string& event) {
+    return static_cast<size_t>(std::count(events.begin(), events.end(), event));
+}
+
+EngineProject SampleProject() {
+    EngineProject project;
+    project.assets_path = L"data\\app_assets";
+    project.icu_data_path = L"data\\icudtl.dat";
+    project.app_library_path = L"data\\app.so";
+    project.entry_arguments = {"one", "two words"};
+    return project;
+}
+
+// The window is driven in this process against the test engine; what the engine saw
+// is read back from its events.
+class HostWindowTest : public testing::Test {
+protected:
+    void SetUp() override { cv_test_engine_reset(); }
+
+    void TearDown() override {
+        window_.reset();
+        PumpPendingMessages();
+        TakeQuitMessage();
+        cv_test_engine_reset();
+    }
+
+    HWND OpenWindow(const wchar_t* title) {
+        window_ = std::make_unique<HostWindow>(SampleProject());
+        opened_ = window_->Open(title, {10, 10}, {640, 480});
+        return FindWindowW(kClassName, title);
+    }
+
+    std::unique_ptr<HostWindow> window_;
+    bool opened_ = false;
+};
+
+TEST_F(HostWindowTest, StaysHiddenUntilTheFirstFrameAndIsShownOnce) {
+    HWND handle = OpenWindow(L"first frame");
+    ASSERT_TRUE(opened_);
+    EXPECT_FALSE(IsWindowVisible(handle));
+    EXPECT_EQ(CountOf(EngineEvents(), "force-redraw"), 1u);
+    EXPECT_EQ(CountOf(EngineEvents(), "frame"), 0u);
+
+    PumpPendingMessages();
+    EXPECT_TRUE(IsWindowVisible(handle));
+    std::vector<std::string> events = EngineEvents();
+    EXPECT_EQ(CountOf(events, "frame-callback"), 1u);
+    EXPECT_EQ(CountOf(events, "shown"), 1u);
+    EXPECT_LT(std::find(events.begin(), events.end(), "frame-callback"),
+              std::find(events.begin(), events.end(), "shown"));
+
+    // Later frames leave the window as it is.
+    ShowWindow(handle, SW_HIDE);
+    cv_test_engine_render_frames();
+    PumpPendingMessages();
+    EXPECT_FALSE(IsWindowVisible(handle));
+    EXPECT_EQ(CountOf(EngineEvents(), "frame-callback"), 1u);
+}
+
+TEST_F(HostWindowTest, RegistersThePluginsInOrderBeforeAttachingTheView) {
+    OpenWindow(L"plugins");
+    ASSERT_TRUE(opened_);
+    std::vector<std::string> registration = EventsStartingWith(EngineEvents(), "registrar ");
+    std::vector<std::string> messengers = EventsStartingWith(EngineEvents(), "messenger ");
+    EXPECT_EQ(registration, (std::vector<std::string>{"registrar corvalind_cloud_documents",
+                                                      "registrar corvalind_cloud_auth",
+                                                      "registrar corvalind_cloud_core"}));
+    // Each registration function received its own registrar.
+    EXPECT_EQ(messengers, (std::vector<std::string>{"messenger corvalind_cloud_documents",
+                                                    "messenger corvalind_cloud_auth",
+                                                    "messenger corvalind_cloud_core"}));
+}
+
+TEST_F(HostWindowTest, CreatesTheEngineFromItsOwnCopyOfTheProject) {
+    EngineProject project = SampleProject();
+    window_ = std::make_unique<HostWindow>(project);
+    project.assets_path = L"elsewhere";
+    project.entry_arguments.clear();
+    ASSERT_TRUE(window_->Open(L"project", {10, 10}, {640, 480}));
+
+    std::vector<std::string> events = EngineEvents();
+    EXPECT_EQ(EventsStartingWith(events, "assets "), std::vector<std::string>{"assets data\\app_assets"});
+    EXPECT_EQ(EventsStartingWith(events, "icu-data "), std::vector<std::string>{"icu-data data\\icudtl.dat"});
+    EXPECT_EQ(EventsStartingWith(events, "app-library "), std::vector<std::string>{"app-library data\\app.so"});
+    EXPECT_EQ(EventsStartingWith(events, "entry-point"), std::vector<std::string>{"entry-point "});
+    // "one" and "two words" in hex.
+    EXPECT_EQ(EventsStartingWith(events, "argument "),
+              (std::vector<std::string>{"argument 6f6e65", "argument 74776f20776f726473"}));
+    EXPECT_EQ(EventsStartingWith(events, "options "), std::vector<std::string>{"options 0 0 0 0 0"});
+}
+
+TEST_F(HostWindowTest, ViewFillsTheClientAreaAsCreatedAndHasTheFocus) {
+    HWND handle = OpenWindow(L"view");
+    ASSERT_TRUE(opened_);
+    HWND view = cv_test_engine_last_view_window();
+    RECT client{};
+    GetClientRect(handle, &client);
+    EXPECT_EQ(EventsStartingWith(EngineEvents(), "create "),
+              std::vector<std::string>{"create " + std::to_string(client.right) + "x" + std::to_string(client.bottom)});
+    EXPECT_EQ(GetParent(view), handle);
+    EXPECT_EQ(GetFocus(), view);
+    RECT placed{};
+    GetClientRect(view, &placed);
+    EXPECT_EQ(placed.right, client.right);
+    EXPECT_EQ(placed.bottom, client.bottom);
+}
+
+struct FontChangeCase {
+    const char* name;
+    bool consumed;
+};
+
+class FontChange : public HostWindowTest, public testing::WithParamInterface<FontChangeCase> {};
+
+TEST_P(FontChange, ReloadsTheFontsUnlessTheEngineConsumesIt) {
+    if (GetParam().consumed) {
+        cv_test_engine_consume_message(WM_FONTCHANGE, 7);
+    }
+    HWND handle = OpenWindow(L"fonts");
+    ASSERT_TRUE(opened_);
+
+    LRESULT result = SendMessageW(handle, WM_FONTCHANGE, 0, 0);
+    std::vector<std::string> events = EngineEvents();
+    if (GetParam().consumed) {
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(CountOf(events, "reload-fonts"), 0u);
+    } else {
+        EXPECT_EQ(result, DefWindowProcW(handle, WM_FONTCHANGE, 0, 0));
+        EXPECT_EQ(CountOf(events, "reload-fonts"), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FontChange,
+                         testing::Values(FontChangeCase{"Offered", false}, FontChangeCase{"Consumed", true}),
+                         [](const testing::TestParamInfo<FontChangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostWindowTest, MessageTheEngineConsumesNeverReachesTheBase) {
+    cv_test_engine_consume_message(WM_SIZE, 0);
+    HWND handle = OpenWindow(L"consumed size");
+    ASSERT_TRUE(opened_);
+    HWND view = cv_test_engine_last_view_window();
+    RECT before{};
+    GetClientRect(view, &before);
+
+    SetWindowPos(handle, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT after{};
+    GetClientRect(view, &after);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+}
+
+class EngineFailure : public HostWindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EngineFailure, OpenFailsAndTheWindowIsNeverShown) {
+    cv_test_engine_fail_creation(GetParam());
+    HWND handle = OpenWindow(L"failure");
+    EXPECT_FALSE(opened_);
+    ASSERT_NE(handle, nullptr);
+
+    PumpPendingMessages();
+    SendMessageW(handle, WM_FONTCHANGE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(handle));
+    std::vector<std::string> events = EngineEvents();
+    EXPECT_TRUE(EventsStartingWith(events, "registrar ").empty());
+    EXPECT_EQ(CountOf(events, "frame-callback-set"), 0u);
+    EXPECT_EQ(CountOf(events, "force-redraw"), 0u);
+    // Without an engine there is nothing to reload the fonts of.
+    EXPECT_EQ(CountOf(events, "reload-fonts-without-engine"), 0u);
+    EXPECT_EQ(CountOf(events, "shown"), 0u);
+
+    // The hidden window and the engine's remains go with the object.
+    window_.reset();
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(CountOf(EngineEvents(), "destroy"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EngineFailure, testing::Values("engine", "view"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(HostWindowTest, ClosingEndsTheEngineBeforeQuitting) {
+    HWND handle = OpenWindow(L"closing");
+    ASSERT_TRUE(opened_);
+    HWND view = cv_test_engine_last_view_window();
+    window_->SetQuitWhenClosed(true);
+
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_FALSE(IsWindow(view));
+    std::vector<std::string> events = EngineEvents();
+    EXPECT_EQ(CountOf(events, "destroy"), 1u);
+    // Messages that the ending view causes no longer reach it.
+    EXPECT_EQ(CountOf(events, "message-to-dying-controller"), 0u);
+    EXPECT_EQ(TakeQuitMessage(), std::optional<int>(0));
+}
+
+}  // namespace

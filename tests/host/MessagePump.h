@@ -1,0 +1,12 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+// Dispatches every message already queued for this thread, except a quit message,
+// which stays queued for TakeQuitMessage.
+void PumpPendingMessages();
+
+// Removes a queued quit message and gives its exit code.
+std::optional<int> TakeQuitMessage();

@@ -1,0 +1,241 @@
+#include "MessagePump.h"
+#include "RegistryValueGuard.h"
+#include "Win32Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"HOST_RUNNER_WIN32_WINDOW";
+constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+struct AttributeCall {
+    HWND window;
+    DWORD attribute;
+    BOOL value;
+    DWORD size;
+};
+
+std::vector<AttributeCall> attribute_calls;
+
+HRESULT WINAPI RecordAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+    attribute_calls.push_back({window, attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1, size});
+    return S_OK;
+}
+
+HWND FindHostWindow(const wchar_t* title) {
+    return FindWindowW(kClassName, title);
+}
+
+bool ClassRegistered() {
+    WNDCLASSW window_class;
+    return GetClassInfoW(GetModuleHandleW(nullptr), kClassName, &window_class) != FALSE;
+}
+
+RECT WindowRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+// The title-bar theme is observed through the attribute seam, since Wine's desktop
+// window manager accepts the attribute without drawing anything.
+class Win32WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        attribute_calls.clear();
+        previous_setter_ = window_attribute_setter;
+        window_attribute_setter = &RecordAttribute;
+        theme_.Delete();
+    }
+
+    void TearDown() override {
+        window_attribute_setter = previous_setter_;
+        TakeQuitMessage();
+    }
+
+    RegistryValueGuard theme_{kPersonalizeKey, L"AppsUseLightTheme"};
+
+private:
+    WindowAttributeSetter previous_setter_ = nullptr;
+};
+
+struct ThemeCase {
+    const char* name;
+    DWORD type;  // 0: no value at all
+    std::vector<BYTE> data;
+    std::optional<BOOL> dark;  // none: the title bar is left alone
+};
+
+class ThemePreference : public Win32WindowTest, public testing::WithParamInterface<ThemeCase> {};
+
+TEST_P(ThemePreference, SetsTheTitleBarWhenTheWindowIsCreated) {
+    const ThemeCase& c = GetParam();
+    if (c.type != 0) {
+        theme_.Set(c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
+    }
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"theme", {10, 10}, {300, 200}));
+    HWND handle = FindHostWindow(L"theme");
+
+    if (!c.dark) {
+        EXPECT_TRUE(attribute_calls.empty());
+        return;
+    }
+    ASSERT_EQ(attribute_calls.size(), 1u);
+    EXPECT_EQ(attribute_calls[0].window, handle);
+    EXPECT_EQ(attribute_calls[0].attribute, 20u);
+    EXPECT_EQ(attribute_calls[0].size, 4u);
+    EXPECT_EQ(attribute_calls[0].value, *c.dark);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ThemePreference,
+    testing::Values(ThemeCase{"ZeroIsDark", REG_DWORD, {0, 0, 0, 0}, TRUE},
+                    ThemeCase{"OneIsLight", REG_DWORD, {1, 0, 0, 0}, FALSE},
+                    ThemeCase{"AnyOtherValueIsLight", REG_DWORD, {2, 1, 0, 0}, FALSE},
+                    ThemeCase{"MissingLeavesItAlone", 0, {}, std::nullopt},
+                    ThemeCase{"StringLeavesItAlone", REG_SZ, {'0', 0, 0, 0}, std::nullopt},
+                    ThemeCase{"QwordLeavesItAlone", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt}),
+    [](const testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Win32WindowTest, ColourisationChangeReadsThePreferenceAgain) {
+    theme_.SetDword(1);
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"colourisation", {10, 10}, {300, 200}));
+    HWND handle = FindHostWindow(L"colourisation");
+    ASSERT_EQ(attribute_calls.size(), 1u);
+    EXPECT_EQ(attribute_calls[0].value, FALSE);
+
+    theme_.SetDword(0);
+    EXPECT_EQ(SendMessageW(handle, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0), 0);
+    ASSERT_EQ(attribute_calls.size(), 2u);
+    EXPECT_EQ(attribute_calls[1].window, handle);
+    EXPECT_EQ(attribute_calls[1].value, TRUE);
+
+    theme_.Delete();
+    SendMessageW(handle, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
+    EXPECT_EQ(attribute_calls.size(), 2u);
+}
+
+TEST_F(Win32WindowTest, ClassLivesFromTheFirstOpenUntilTheLastObjectGoes) {
+    ASSERT_FALSE(ClassRegistered());
+    auto first = std::make_unique<Win32Window>();
+    auto second = std::make_unique<Win32Window>();
+    EXPECT_FALSE(ClassRegistered());
+
+    ASSERT_TRUE(first->Open(L"first", {10, 10}, {300, 200}));
+    EXPECT_TRUE(ClassRegistered());
+    ASSERT_TRUE(second->Open(L"second", {20, 20}, {300, 200}));
+    first->Dispose();
+    EXPECT_TRUE(ClassRegistered());
+
+    first.reset();
+    EXPECT_TRUE(ClassRegistered());
+    ASSERT_TRUE(second->Open(L"second again", {20, 20}, {300, 200}));
+
+    // The last object destroys its window inside its own destructor.
+    second.reset();
+    EXPECT_FALSE(ClassRegistered());
+
+    Win32Window third;
+    ASSERT_TRUE(third.Open(L"third", {10, 10}, {300, 200}));
+    EXPECT_TRUE(ClassRegistered());
+}
+
+struct EndCase {
+    const char* name;
+    bool quit_when_closed;
+    bool by_opening_again;  // otherwise the window is closed as a user closes it
+};
+
+class WindowEnd : public Win32WindowTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked) {
+    const EndCase& c = GetParam();
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"earlier", {10, 10}, {300, 200}));
+    HWND earlier = FindHostWindow(L"earlier");
+    window.SetQuitWhenClosed(c.quit_when_closed);
+
+    if (c.by_opening_again) {
+        ASSERT_TRUE(window.Open(L"later", {10, 10}, {300, 200}));
+        EXPECT_NE(FindHostWindow(L"later"), nullptr);
+    } else {
+        SendMessageW(earlier, WM_CLOSE, 0, 0);
+    }
+
+    EXPECT_FALSE(IsWindow(earlier));
+    std::optional<int> quit = TakeQuitMessage();
+    EXPECT_EQ(quit.has_value(), c.quit_when_closed);
+    if (quit) {
+        EXPECT_EQ(*quit, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowEnd,
+                         testing::Values(EndCase{"ClosedWithQuit", true, false},
+                                         EndCase{"ClosedWithoutQuit", false, false},
+                                         EndCase{"OpenedAgainWithQuit", true, true},
+                                         EndCase{"OpenedAgainWithoutQuit", false, true}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Win32WindowTest, OpensHiddenUntilRevealed) {
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"reveal", {10, 10}, {300, 200}));
+    HWND handle = FindHostWindow(L"reveal");
+    EXPECT_FALSE(IsWindowVisible(handle));
+
+    EXPECT_FALSE(window.Reveal());
+    EXPECT_TRUE(IsWindowVisible(handle));
+    EXPECT_TRUE(window.Reveal());
+}
+
+TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize) {
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"content", {10, 10}, {400, 300}));
+    HWND handle = FindHostWindow(L"content");
+    HWND holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND content =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, holder, nullptr, nullptr, nullptr);
+
+    window.AttachContent(content);
+    EXPECT_EQ(GetParent(content), handle);
+    EXPECT_EQ(GetFocus(), content);
+    RECT client = window.ClientRect();
+    RECT placed = WindowRect(content);
+    MapWindowPoints(HWND_DESKTOP, handle, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, client.left);
+    EXPECT_EQ(placed.top, client.top);
+    EXPECT_EQ(placed.right, client.right);
+    EXPECT_EQ(placed.bottom, client.bottom);
+
+    SetWindowPos(handle, nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT resized = window.ClientRect();
+    RECT followed{};
+    GetClientRect(content, &followed);
+    EXPECT_EQ(followed.right, resized.right);
+    EXPECT_EQ(followed.bottom, resized.bottom);
+
+    DestroyWindow(holder);
+}
+
+TEST_F(Win32WindowTest, DpiChangeTakesTheSuggestedRectangleExactly) {
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"dpi change", {10, 10}, {400, 300}));
+    HWND handle = FindHostWindow(L"dpi change");
+    RECT suggested{37, 41, 37 + 913, 41 + 577};
+
+    EXPECT_EQ(SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
+    RECT now = WindowRect(handle);
+    EXPECT_EQ(now.left, suggested.left);
+    EXPECT_EQ(now.top, suggested.top);
+    EXPECT_EQ(now.right, suggested.right);
+    EXPECT_EQ(now.bottom, suggested.bottom);
+}
+
+}  // namespace
