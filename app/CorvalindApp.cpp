@@ -1,0 +1,32 @@
+#include "CorvalindApp.h"
+
+#include "look/MaterialIcon.h"
+#include "look/Theme.h"
+#include "shell/AppShell.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace briefing {
+
+CorvalindApp::CorvalindApp(AppServices services, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("corvalind-app"));
+    setWindowTitle(QStringLiteral("Corvalind"));
+    // The toolkit's own texts stay in US English; the app's texts follow its language.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    loadIconFont();
+    theme::applyTo(*this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    shell_ = new AppShell(services, this);
+    layout->addWidget(shell_);
+}
+
+CorvalindApp::~CorvalindApp() = default;
+
+} // namespace briefing

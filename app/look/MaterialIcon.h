@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+namespace briefing {
+
+// The glyphs of the bundled standard icon font that the app uses.
+enum class Glyph : char16_t {
+    arrowBack = 0xe5c4,
+    arrowForward = 0xe5c8,
+    badge = 0xea67,
+    check = 0xe5ca,
+    checkCircle = 0xe86c,
+    chevronRight = 0xe5cc,
+    close = 0xe5cd,
+    edit = 0xe3c9,
+    language = 0xe894,
+    lock = 0xe897,
+    lockOutline = 0xe899,
+    logout = 0xe9ba,
+    markEmailRead = 0xf18c,
+    militaryTech = 0xea3f,
+    notifications = 0xe7f4,
+    notificationsNone = 0xe7f5,
+    settings = 0xe8b8,
+    translate = 0xe8e2,
+    tune = 0xe429,
+    wbSunny = 0xe430,
+    lightMode = 0xe518,
+    workspacePremium = 0xe7af,
+};
+
+// Registers the icon font once; later calls do nothing.
+void loadIconFont();
+QString iconFontFamily();
+QString glyphText(Glyph glyph);
+// The glyph drawn in one colour, for buttons and labels.
+QIcon materialIcon(Glyph glyph, const QColor& colour, int pixelSize = 20);
+
+} // namespace briefing

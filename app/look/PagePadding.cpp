@@ -1,0 +1,69 @@
+#include "look/PagePadding.h"
+
+#include <QEvent>
+#include <QLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace briefing {
+
+PageColumn pageColumn(int availableWidth, qreal maxContentWidth)
+{
+    PageColumn column;
+    const int width = std::max(availableWidth, 0);
+    column.padding = width >= 720 ? 40 : 24;
+    column.columnWidth = std::min(width, static_cast<int>(std::floor(maxContentWidth)));
+    column.contentWidth = std::max(column.columnWidth - 2 * column.padding, 0);
+    column.contentLeft = (width - column.columnWidth) / 2 + column.padding;
+    return column;
+}
+
+PagePadding::PagePadding(QWidget* content, qreal maxContentWidth, QWidget* parent)
+    : QWidget(parent), content_(content), maxContentWidth_(maxContentWidth)
+{
+    content_->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int PagePadding::heightForWidth(int width) const
+{
+    const PageColumn column = pageColumn(width, maxContentWidth_);
+    const int contentHeight = content_->hasHeightForWidth() ? content_->heightForWidth(column.contentWidth)
+                                                            : content_->sizeHint().height();
+    return std::max(contentHeight, content_->minimumSizeHint().height());
+}
+
+QSize PagePadding::sizeHint() const
+{
+    const int width = static_cast<int>(maxContentWidth_);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize PagePadding::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+void PagePadding::resizeEvent(QResizeEvent*)
+{
+    place();
+}
+
+bool PagePadding::event(QEvent* event)
+{
+    // The content's height changes with what it shows; let the scroll area know.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
+}
+
+void PagePadding::place()
+{
+    const PageColumn column = pageColumn(width(), maxContentWidth_);
+    content_->setGeometry(column.contentLeft, 0, column.contentWidth, height());
+}
+
+} // namespace briefing

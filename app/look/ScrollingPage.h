@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QScrollArea>
+
+class QVBoxLayout;
+
+namespace briefing {
+
+class PagePadding;
+
+// A page body that scrolls vertically inside the page column (PagePadding).
+class ScrollingPage : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ScrollingPage(qreal maxContentWidth, QWidget* parent = nullptr);
+
+    // The column's layout, top to bottom.
+    QVBoxLayout* column() const { return column_; }
+    QWidget* body() const { return body_; }
+    PagePadding* padding() const { return padding_; }
+
+private:
+    QWidget* body_;
+    QVBoxLayout* column_;
+    PagePadding* padding_;
+};
+
+} // namespace briefing

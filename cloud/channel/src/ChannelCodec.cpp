@@ -1,0 +1,52 @@
+#include <corvalind/cloud/channel/ChannelCodec.h>
+
+#include <QCborStreamReader>
+
+namespace cv::cloud::channel {
+
+QCborValue serverTimestamp()
+{
+    return QCborValue(kServerTimestampTag, QCborValue(QCborValue::Null));
+}
+
+bool isServerTimestamp(const QCborValue& value)
+{
+    return value.isTag() && value.tag() == kServerTimestampTag;
+}
+
+QByteArray encodeCall(const QString& method, const QCborMap& args)
+{
+    QCborMap call;
+    call.insert(QStringLiteral("method"), method);
+    call.insert(QStringLiteral("args"), args);
+    return call.toCborValue().toCbor();
+}
+
+std::optional<Call> decodeCall(const QByteArray& message)
+{
+    const std::optional<QCborValue> value = decodeValue(message);
+    if (!value || !value->isMap())
+        return std::nullopt;
+    const QCborMap map = value->toMap();
+    const QCborValue method = map.value(QStringLiteral("method"));
+    const QCborValue args = map.value(QStringLiteral("args"));
+    if (!method.isString() || !(args.isMap() || args.isUndefined()))
+        return std::nullopt;
+    return Call{method.toString(), args.toMap()};
+}
+
+QByteArray encodeValue(const QCborValue& value)
+{
+    return value.toCbor();
+}
+
+std::optional<QCborValue> decodeValue(const QByteArray& message)
+{
+    QCborParserError error;
+    QCborValue value = QCborValue::fromCbor(message, &error);
+    if (error.error != QCborError::NoError)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace cv::cloud::channel

@@ -1,0 +1,58 @@
+#include "ChannelCall.h"
+
+#include <corvalind/cloud/CloudError.h>
+#include <corvalind/cloud/channel/ChannelCodec.h>
+
+#include <coroutine>
+
+namespace cv::cloud::detail {
+
+namespace {
+
+class ReplyAwaiter {
+public:
+    ReplyAwaiter(engine::AppMessenger& messenger, QString channel, QByteArray message)
+        : messenger_(messenger), channel_(std::move(channel)), message_(std::move(message))
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        messenger_.send(channel_, message_, [this, waiting](engine::ChannelReply reply) {
+            reply_ = std::move(reply);
+            waiting.resume();
+        });
+    }
+    engine::ChannelReply await_resume() { return std::move(reply_); }
+
+private:
+    engine::AppMessenger& messenger_;
+    QString channel_;
+    QByteArray message_;
+    engine::ChannelReply reply_;
+};
+
+} // namespace
+
+QCoro::Task<QCborValue> callChannel(engine::AppMessenger& messenger, const char* channel, QString method,
+                                    QCborMap args, ErrorKind kind)
+{
+    engine::ChannelReply reply = co_await ReplyAwaiter(messenger, QString::fromLatin1(channel),
+                                                       channel::encodeCall(method, args));
+    if (!reply.ok) {
+        if (kind == ErrorKind::Auth && reply.errorCode != QLatin1String(engine::kChannelNotRegistered))
+            throw AuthError(reply.errorCode, reply.errorMessage);
+        throw CloudError(reply.errorCode, reply.errorMessage);
+    }
+    std::optional<QCborValue> value = channel::decodeValue(reply.data);
+    if (!value) {
+        const QString message = QStringLiteral("The reply to %1 on %2 could not be read.").arg(method, QString::fromLatin1(channel));
+        if (kind == ErrorKind::Auth)
+            throw AuthError(QStringLiteral("internal-error"), message);
+        throw CloudError(QStringLiteral("internal"), message);
+    }
+    co_return *value;
+}
+
+} // namespace cv::cloud::detail

@@ -1,0 +1,62 @@
+#include "CorePlugin.h"
+
+#include "NativeCloudContext.h"
+#include "NativeError.h"
+
+#include <corvalind/cloud/native/plugins.h>
+
+#include <QPointer>
+
+namespace cv::cloud::native {
+
+CorePlugin::CorePlugin(CvPluginRegistrar* registrar)
+    : ChannelPlugin(registrar, channel::kCoreChannel, QStringLiteral("internal"))
+    , context_(NativeCloudContext::acquire(messenger()))
+{
+}
+
+CorePlugin::~CorePlugin()
+{
+    NativeCloudContext::release(messenger());
+}
+
+QCoro::Task<QCborValue> CorePlugin::handle(const channel::Call& call)
+{
+    if (call.method == QLatin1String("initializeApp"))
+        co_return co_await initializeApp(call.args);
+    throw NativeError(QStringLiteral("unimplemented"), QStringLiteral("Unknown method %1.").arg(call.method));
+}
+
+QCoro::Task<QCborValue> CorePlugin::initializeApp(const QCborMap& args)
+{
+    const AppOptions options = AppOptions::fromMap(args.value(QStringLiteral("options")).toMap());
+    if (options.apiKey.isEmpty() || options.projectId.isEmpty() || options.appId.isEmpty())
+        throw NativeError(QStringLiteral("invalid-argument"), QStringLiteral("The app needs an API key, an app id and a project id."));
+    if (context_.options() && !(*context_.options() == options))
+        throw NativeError(QStringLiteral("duplicate-app"), QStringLiteral("The default app already exists with other options."));
+    context_.setOptions(options);
+
+    QPointer<CorePlugin> self(this);
+    QCborMap constants;
+    // Copied: a half may register while another one is still initialising.
+    const auto initializers = context_.initializers();
+    for (const auto& [pluginName, initialize] : initializers) {
+        QCborValue value = co_await initialize(options);
+        if (!self)
+            throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The engine ended."));
+        constants.insert(pluginName, value);
+    }
+    QCborMap reply;
+    reply.insert(QStringLiteral("name"), QStringLiteral("[DEFAULT]"));
+    reply.insert(QStringLiteral("pluginConstants"), constants);
+    co_return reply;
+}
+
+} // namespace cv::cloud::native
+
+extern "C" void CvCloudCorePluginRegister(CvPluginRegistrar* registrar)
+{
+    if (!registrar)
+        return;
+    cv::cloud::native::ChannelPlugin::install(new cv::cloud::native::CorePlugin(registrar), registrar);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "AppOptions.h"
+
+#include <corvalind/engine/engine.h>
+
+#include <QCborValue>
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace cv::cloud::native {
+
+// What the native halves of one engine share: the default app's options once it is
+// initialised, and each half's part in that initialisation.
+class NativeCloudContext {
+public:
+    // Gives a plugin's value for the app side's plugin constants, once the options are known.
+    using Initializer = std::function<QCoro::Task<QCborValue>(const AppOptions&)>;
+
+    // The context of the engine that owns this messenger; made on first use and freed
+    // when the last plugin that took it releases it.
+    static NativeCloudContext& acquire(CvMessenger* messenger);
+    static void release(CvMessenger* messenger);
+
+    void addInitializer(QString pluginName, Initializer initializer);
+    const std::vector<std::pair<QString, Initializer>>& initializers() const { return initializers_; }
+
+    const std::optional<AppOptions>& options() const { return options_; }
+    void setOptions(AppOptions options) { options_ = std::move(options); }
+
+private:
+    std::optional<AppOptions> options_;
+    std::vector<std::pair<QString, Initializer>> initializers_;
+    int users_ = 0;
+};
+
+} // namespace cv::cloud::native

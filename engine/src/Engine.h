@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Messenger.h"
+
+#include <corvalind/engine/AppBinding.h>
+#include <corvalind/engine/engine.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CvPluginRegistrar;
+
+namespace cv::engine {
+
+class EngineView;
+
+// What the engine keeps of a host's project.
+struct ProjectConfig {
+    QString assetsPath;
+    QString icuDataPath;
+    QString appLibraryPath;
+    QString entryPoint;
+    QStringList entryArguments;
+};
+
+// One engine: the loaded app library, the plugin registry and the channels.
+class Engine final : public QObject, public AppBinding {
+    Q_OBJECT
+public:
+    explicit Engine(ProjectConfig config);
+    ~Engine() override;
+
+    // Loads the app library and finds its entry point; false with a reason otherwise.
+    bool load(QString* error);
+    // Runs the entry point on the next turn of the event loop, with the view as its home.
+    void start(EngineView* view);
+
+    CvPluginRegistrar* registrar(const std::string& pluginName);
+    const std::vector<std::string>& registrationOrder() const { return registrationOrder_; }
+    Messenger& channels() { return messenger_; }
+
+    void setNextFrameCallback(CvFrameCallback callback, void* userData);
+    void onFrameProduced();
+    void reloadSystemFonts();
+    int fontReloadCount() const { return fontReloads_; }
+
+    // AppBinding
+    void runApp(std::unique_ptr<QWidget> root) override;
+    void entryFailed(const QString& reason) override;
+    AppMessenger& messenger() override { return messenger_; }
+    TimerSource& timers() override { return timers_; }
+    QStringList entryArguments() const override { return config_.entryArguments; }
+
+    static Engine* current();
+
+private:
+    void runEntry();
+
+    ProjectConfig config_;
+    CvAppEntryPoint entry_ = nullptr;
+    QPointer<EngineView> view_;
+    Messenger messenger_;
+    QtTimerSource timers_;
+    std::map<std::string, std::unique_ptr<CvPluginRegistrar>> registrars_;
+    std::vector<std::string> registrationOrder_;
+    CvFrameCallback frameCallback_ = nullptr;
+    void* frameUserData_ = nullptr;
+    int fontReloads_ = 0;
+};
+
+} // namespace cv::engine

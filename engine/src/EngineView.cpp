@@ -1,0 +1,88 @@
+#include "EngineView.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QMetaObject>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace cv::engine {
+
+EngineView::EngineView(QSize size, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("engine-view"));
+    resize(size);
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+EngineView::~EngineView()
+{
+    // The app's widgets go first, while everything they may still reach is alive.
+    delete content_;
+    content_ = nullptr;
+}
+
+void EngineView::setContent(std::unique_ptr<QWidget> content)
+{
+    delete content_;
+    content_ = content.release();
+    if (content_) {
+        content_->setParent(this);
+        layout()->addWidget(content_);
+        setFocusProxy(content_);
+        content_->show();
+    }
+    requestFrame();
+}
+
+void EngineView::showFailure(const QString& reason)
+{
+    auto label = std::make_unique<QLabel>();
+    label->setObjectName(QStringLiteral("engine-start-failure"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(24);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setText(reason);
+    setContent(std::move(label));
+}
+
+void EngineView::requestFrame()
+{
+    frameRequested_ = true;
+    if (!content_ || frameQueued_)
+        return;
+    frameQueued_ = true;
+    QMetaObject::invokeMethod(this, &EngineView::produceFrame, Qt::QueuedConnection);
+}
+
+void EngineView::produceFrame()
+{
+    frameQueued_ = false;
+    if (!content_ || !frameRequested_)
+        return;
+    frameRequested_ = false;
+    if (isVisible()) {
+        repaint();
+    } else {
+        // The window is still hidden: rasterise the frame off screen, as a compositor
+        // would, so the host can show a window that is ready.
+        if (QLayout* l = layout())
+            l->activate();
+        QImage frame(size().expandedTo(QSize(1, 1)) * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(devicePixelRatioF());
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    if (frameListener_)
+        frameListener_();
+}
+
+} // namespace cv::engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace cv::engine {
+
+// The widget the app draws in. It produces frames on request once it has content (the
+// app's root, or the reason the app could not start), also while its window is still
+// hidden, and reports each produced frame.
+class EngineView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit EngineView(QSize size, QWidget* parent = nullptr);
+    ~EngineView() override;
+
+    void setContent(std::unique_ptr<QWidget> content);
+    void showFailure(const QString& reason);
+    bool hasContent() const { return content_ != nullptr; }
+
+    // Produces a frame on a later turn of the event loop, as soon as there is content.
+    void requestFrame();
+    void setFrameListener(std::function<void()> listener) { frameListener_ = std::move(listener); }
+
+private:
+    void produceFrame();
+
+    QWidget* content_ = nullptr;
+    bool frameRequested_ = false;
+    bool frameQueued_ = false;
+    std::function<void()> frameListener_;
+};
+
+} // namespace cv::engine

@@ -1,0 +1,115 @@
+#include "HostWindow.h"
+
+#include <corvalind/cloud/native/plugins.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// The document database first, then authentication, then the core client.
+void registerPluginSet(CvEngine* engine)
+{
+    CvCloudDocumentsPluginRegister(cv_engine_get_registrar(engine, CV_CLOUD_DOCUMENTS_PLUGIN));
+    CvCloudAuthPluginRegister(cv_engine_get_registrar(engine, CV_CLOUD_AUTH_PLUGIN));
+    CvCloudCorePluginRegister(cv_engine_get_registrar(engine, CV_CLOUD_CORE_PLUGIN));
+}
+
+} // namespace
+
+HostWindow::HostWindow(EngineProject project)
+    : project_(std::move(project)), viewController_(nullptr, &cv_view_controller_destroy)
+{
+    setAttribute(Qt::WA_NativeWindow);
+}
+
+HostWindow::~HostWindow()
+{
+    // The view is the engine's: give it back before the engine goes.
+    if (view_)
+        view_->setParent(nullptr);
+    view_ = nullptr;
+    viewController_.reset();
+}
+
+QRect HostWindow::scaledGeometry(QPoint origin, QSize size, qreal dotsPerInch, qreal devicePixelRatio)
+{
+    const double scale = dotsPerInch / 96.0;
+    const auto scaled = [scale](int value) { return static_cast<int>(std::trunc(value * scale)); };
+    // Qt places widgets in device-independent pixels: divide the device pixels back.
+    const auto logical = [devicePixelRatio](int pixels) { return static_cast<int>(std::lround(pixels / devicePixelRatio)); };
+    return QRect(logical(scaled(origin.x())), logical(scaled(origin.y())), logical(scaled(size.width())),
+                 logical(scaled(size.height())));
+}
+
+bool HostWindow::open(const QString& title, QPoint origin, QSize size, QString* error)
+{
+    setWindowTitle(title);
+    QScreen* screen = QGuiApplication::screenAt(origin);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        setGeometry(scaledGeometry(origin, size, screen->logicalDotsPerInch(), screen->devicePixelRatio()));
+    } else {
+        setGeometry(QRect(origin, size));
+    }
+
+    std::vector<const char*> arguments;
+    for (const std::string& argument : project_.entryArguments)
+        arguments.push_back(argument.c_str());
+    CvEngineProject description{};
+    description.assets_path = project_.assetsPath.c_str();
+    description.icu_data_path = project_.icuDataPath.c_str();
+    description.app_library_path = project_.appLibraryPath.c_str();
+    description.entry_point = project_.entryPoint.c_str();
+    description.entry_arguments = arguments.data();
+    description.entry_argument_count = arguments.size();
+
+    const QSize client = this->size();
+    viewController_.reset(cv_view_controller_create(client.width(), client.height(), &description));
+    CvEngine* engine = cv_view_controller_get_engine(viewController_.get());
+    CvView* view = cv_view_controller_get_view(viewController_.get());
+    if (!engine || !view) {
+        *error = QString::fromUtf8(cv_view_controller_error(viewController_.get()));
+        return false;
+    }
+
+    registerPluginSet(engine);
+
+    view_ = static_cast<QWidget*>(cv_view_get_native_window(view));
+    view_->setParent(this);
+    view_->setGeometry(rect());
+    view_->show();
+    view_->setFocus();
+
+    cv_engine_set_next_frame_callback(engine, &HostWindow::revealOnFirstFrame, this);
+    cv_view_controller_force_redraw(viewController_.get());
+    return true;
+}
+
+CvEngine* HostWindow::engine() const
+{
+    return cv_view_controller_get_engine(viewController_.get());
+}
+
+void HostWindow::revealOnFirstFrame(void* self)
+{
+    static_cast<HostWindow*>(self)->showNormal();
+}
+
+void HostWindow::resizeEvent(QResizeEvent*)
+{
+    if (view_)
+        view_->setGeometry(rect());
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (quitWhenClosed_)
+        QCoreApplication::quit();
+}

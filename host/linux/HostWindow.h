@@ -1,0 +1,49 @@
+#pragma once
+
+#include <corvalind/engine/engine.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the runner tells the engine about its files and its start.
+struct EngineProject {
+    std::string assetsPath;
+    std::string icuDataPath;
+    std::string appLibraryPath;
+    std::string entryPoint;
+    std::vector<std::string> entryArguments;
+};
+
+// The runner's top-level window: created hidden and scaled for the screen, it holds
+// the engine's view over its whole client area and shows itself at the engine's first
+// frame.
+class HostWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit HostWindow(EngineProject project);
+    ~HostWindow() override;
+
+    // Creates the window hidden, then the engine and its view. False, with a reason,
+    // when the engine or the view cannot be made.
+    bool open(const QString& title, QPoint origin, QSize size, QString* error);
+    void setQuitWhenClosed(bool quit) { quitWhenClosed_ = quit; }
+
+    CvEngine* engine() const;
+    // Logical geometry for an origin and size given at 96 dots per inch.
+    static QRect scaledGeometry(QPoint origin, QSize size, qreal dotsPerInch, qreal devicePixelRatio);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    static void revealOnFirstFrame(void* self);
+
+    EngineProject project_;
+    std::unique_ptr<CvViewController, decltype(&cv_view_controller_destroy)> viewController_;
+    QWidget* view_ = nullptr;
+    bool quitWhenClosed_ = false;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CorvalindApp.h"
+#include "shell/AppShell.h"
+#include "shell/AppShellState.h"
+#include "support/FakeCloud.h"
+#include "support/VirtualClock.h"
+#include "support/Widgets.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The whole app on fake clients and a virtual clock, in a window of the runner's size.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override { start(); }
+
+    void start()
+    {
+        app = std::make_unique<briefing::CorvalindApp>(briefing::AppServices{core, auth, documents, clock});
+        app->resize(1280, 720);
+        app->show();
+        settle();
+    }
+
+    briefing::AppShellState& state() const { return app->shell().state(); }
+    int currentScreen() const { return app->findChild<QStackedWidget*>(QStringLiteral("page-stack"))->currentIndex(); }
+    QWidget* page(briefing::Screen screen) const { return app->shell().page(static_cast<int>(screen)); }
+
+    void goTo(briefing::Screen screen)
+    {
+        state().screen = screen;
+        app->shell().rebuild();
+    }
+
+    QAbstractButton* control(const char* objectName) const
+    {
+        return testing_support::findByName<QAbstractButton>(app.get(), QString::fromLatin1(objectName));
+    }
+
+    // Lets the fake clients' replies and queued work run.
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    testing_support::FakeCore core;
+    testing_support::FakeAuth auth;
+    testing_support::FakeDocuments documents;
+    testing_support::VirtualClock clock;
+    std::unique_ptr<briefing::CorvalindApp> app;
+};

@@ -1,0 +1,250 @@
+#include "ShellFixture.h"
+
+#include "look/LanguageSelector.h"
+#include "pages/account/AccountPage.h"
+
+#include <QLabel>
+
+#include <functional>
+
+using briefing::AppLanguage;
+using briefing::Screen;
+
+namespace {
+
+// What the navigation may change, compared as a whole.
+struct Snapshot {
+    Screen screen;
+    Screen plusReturnScreen;
+    Screen interestsReturnScreen;
+    QStringList selectedGenres;
+    QStringList selectedDetails;
+    bool notificationsEnabled;
+    bool weatherEnabled;
+    bool isPlusPreview;
+    QString pendingEmail;
+    QString pendingAge;
+    QString pendingPassword;
+    AppLanguage language;
+
+    static Snapshot of(const briefing::AppShellState& s)
+    {
+        return Snapshot{s.screen, s.plusReturnScreen, s.interestsReturnScreen, s.selectedGenres.values(), s.selectedDetails.values(),
+                        s.notificationsEnabled, s.weatherEnabled, s.isPlusPreview, s.pendingEmail, s.pendingAge,
+                        s.pendingPassword, s.language};
+    }
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    friend void PrintTo(const Snapshot& s, std::ostream* os)
+    {
+        *os << "screen " << int(s.screen) << ", plusReturn " << int(s.plusReturnScreen) << ", interestsReturn "
+            << int(s.interestsReturnScreen) << ", preview " << s.isPlusPreview << ", notifications " << s.notificationsEnabled
+            << ", weather " << s.weatherEnabled;
+    }
+};
+
+struct NavigationCase {
+    const char* name;
+    Screen from;
+    const char* control;
+    const char* japanese;
+    const char* english;
+    // Sets up the state before the press; by default the back slots point elsewhere,
+    // so a row that writes one shows it.
+    std::function<void(briefing::AppShellState&)> before;
+    std::function<void(Snapshot&)> change;
+    friend void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+void previewOn(briefing::AppShellState& s)
+{
+    s.isPlusPreview = true;
+}
+
+class Navigation : public ShellFixture, public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
+{
+    const NavigationCase& c = GetParam();
+    state().plusReturnScreen = Screen::settings;
+    state().interestsReturnScreen = Screen::settings;
+    state().selectedGenres.toggle(QStringLiteral("ゲーム"));
+    state().pendingEmail = QStringLiteral("reader@example.com");
+    if (c.before)
+        c.before(state());
+    goTo(c.from);
+
+    QAbstractButton* button = control(c.control);
+    ASSERT_NE(button, nullptr) << c.control;
+    EXPECT_EQ(testing_support::caption(button), QString::fromUtf8(c.japanese));
+    EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.japanese));
+    state().language = AppLanguage::en;
+    app->shell().rebuild();
+    EXPECT_EQ(testing_support::caption(button), QString::fromUtf8(c.english));
+    EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.english));
+
+    Snapshot expected = Snapshot::of(state());
+    c.change(expected);
+    ASSERT_TRUE(testing_support::click(button)) << "the control is hidden or disabled";
+    settle();
+    EXPECT_EQ(Snapshot::of(state()), expected);
+    EXPECT_EQ(currentScreen(), static_cast<int>(expected.screen));
+    EXPECT_TRUE(documents.writes().empty());
+}
+
+const NavigationCase kNavigation[] = {
+    {"viewNews", Screen::interests, "interests-view-news", "選んだ話題でニュースを見る", "View news with these interests", {},
+     [](Snapshot& s) { s.screen = Screen::feed; }},
+    {"skipToNews", Screen::interests, "interests-skip", "今は選ばず、ニュースを見る", "Skip for now and view news", {},
+     [](Snapshot& s) { s.screen = Screen::feed; }},
+    {"interestsBack", Screen::interests, "interests-back", "戻る", "Back", {},
+     [](Snapshot& s) { s.screen = Screen::settings; }},
+    {"interestsViewPlus", Screen::interests, "interests-plan-note-button", "Plusを見る", "View Plus", {},
+     [](Snapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
+    {"interestsReturnToFree", Screen::interests, "interests-plan-note-button", "Free表示に戻す", "Return to Free view", previewOn,
+     [](Snapshot& s) { s.isPlusPreview = false; }},
+    {"setupNotifications", Screen::interests, "setup-notifications", "ニュースの通知を許可", "Allow briefing notifications", {},
+     [](Snapshot& s) { s.notificationsEnabled = true; }},
+    {"setupWeather", Screen::interests, "setup-weather", "現在地の天気を表示", "Show local weather", {},
+     [](Snapshot& s) { s.weatherEnabled = true; }},
+    {"feedSettings", Screen::feed, "feed-settings", "設定", "Settings", {},
+     [](Snapshot& s) { s.screen = Screen::settings; }},
+    {"feedExplorePlus", Screen::feed, "feed-explore-plus", "Corvalind+の内容を見る", "Explore Corvalind+", {},
+     [](Snapshot& s) { s.plusReturnScreen = Screen::feed; s.screen = Screen::plan; }},
+    {"pillFreeView", Screen::feed, "preview-pill-free-view", "Freeに戻す", "Free view", previewOn,
+     [](Snapshot& s) { s.isPlusPreview = false; }},
+    {"notificationTile", Screen::feed, "feed-notification-tile", "モーニングニュースの通知を許可する",
+     "Enable morning briefing notifications", {}, [](Snapshot& s) { s.notificationsEnabled = true; }},
+    {"weatherAllow", Screen::feed, "weather-allow", "許可する", "Allow", {},
+     [](Snapshot& s) { s.weatherEnabled = true; }},
+    {"planBack", Screen::plan, "plan-back", "戻る", "Back", {},
+     [](Snapshot& s) { s.screen = Screen::settings; }},
+    {"openPlusPreview", Screen::plan, "plan-open-preview", "Plusのニュースを開く（デモ）", "Open the Plus briefing (Demo)", {},
+     [](Snapshot& s) { s.isPlusPreview = true; s.interestsReturnScreen = Screen::plan; s.screen = Screen::interests; }},
+    {"backToBriefing", Screen::settings, "settings-back", "ニュースに戻る", "Back to briefing", {},
+     [](Snapshot& s) { s.screen = Screen::feed; }},
+    {"changeInterests", Screen::settings, "settings-change-interests", "興味を変更する", "Change interests",
+     [](briefing::AppShellState& s) { s.interestsReturnScreen = Screen::account; },
+     [](Snapshot& s) { s.interestsReturnScreen = Screen::settings; s.screen = Screen::interests; }},
+    {"comparePlans", Screen::settings, "settings-compare-plans", "プランを比較する", "Compare plans",
+     [](briefing::AppShellState& s) { s.plusReturnScreen = Screen::feed; },
+     [](Snapshot& s) { s.plusReturnScreen = Screen::settings; s.screen = Screen::plan; }},
+    {"settingsReturnToFree", Screen::settings, "settings-return-to-free", "Free表示に戻す", "Return to Free view", previewOn,
+     [](Snapshot& s) { s.isPlusPreview = false; }},
+    {"verificationBack", Screen::verification, "verification-back", "戻る", "Back", {},
+     [](Snapshot& s) { s.screen = Screen::account; }},
+    {"confirmationBack", Screen::confirmation, "confirmation-back", "戻る", "Back", {},
+     [](Snapshot& s) { s.screen = Screen::account; }},
+    {"createAccountAndContinue", Screen::confirmation, "confirmation-continue", "アカウントを作成して次へ",
+     "Create account and continue", {},
+     [](Snapshot& s) { s.interestsReturnScreen = Screen::account; s.screen = Screen::interests; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Controls, Navigation, ::testing::ValuesIn(kNavigation),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Shell : public ShellFixture {};
+
+TEST_F(Shell, StartsOnTheAccountPageInJapaneseUnderTheBrandHeader)
+{
+    EXPECT_EQ(currentScreen(), 0);
+    EXPECT_TRUE(page(Screen::account)->isVisible());
+    EXPECT_EQ(state().language, AppLanguage::ja);
+    EXPECT_TRUE(state().selectedGenres.isEmpty());
+    EXPECT_FALSE(state().isPlusPreview);
+    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("Corvalind")));
+    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("YOUR DAILY FEED")));
+    auto* header = testing_support::findByName<QWidget>(app.get(), QStringLiteral("brand-header"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->height(), 72);
+    EXPECT_EQ(header->geometry().top(), 0);
+}
+
+TEST_F(Shell, EveryPageStaysAliveAndOnlyTheCurrentOneIsShown)
+{
+    QList<QWidget*> pages;
+    for (int i = 0; i < briefing::kScreenCount; ++i)
+        pages << app->shell().page(i);
+    for (int screen = 0; screen < briefing::kScreenCount; ++screen) {
+        goTo(static_cast<Screen>(screen));
+        for (int i = 0; i < briefing::kScreenCount; ++i) {
+            EXPECT_EQ(app->shell().page(i), pages[i]);
+            EXPECT_EQ(pages[i]->isVisible(), i == screen) << "page " << i << " on screen " << screen;
+        }
+    }
+}
+
+struct BackCase {
+    const char* name;
+    std::vector<const char*> presses; // from the feed
+    Screen expected;
+    friend void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BackSlots : public ShellFixture, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackSlots, BackReturnsToTheScreenThatOpenedThePage)
+{
+    goTo(Screen::feed);
+    for (const char* name : GetParam().presses) {
+        ASSERT_TRUE(testing_support::click(control(name))) << name;
+        settle();
+    }
+    EXPECT_EQ(state().screen, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BackSlots,
+    ::testing::Values(
+        BackCase{"planFromFeed", {"feed-explore-plus", "plan-back"}, Screen::feed},
+        BackCase{"planFromSettings", {"feed-settings", "settings-compare-plans", "plan-back"}, Screen::settings},
+        BackCase{"planFromInterests", {"feed-settings", "settings-change-interests", "interests-plan-note-button", "plan-back"},
+                 Screen::interests},
+        BackCase{"interestsFromSettings", {"feed-settings", "settings-change-interests", "interests-back"}, Screen::settings},
+        BackCase{"interestsAfterPreview", {"feed-explore-plus", "plan-open-preview", "interests-back"}, Screen::plan},
+        BackCase{"planAfterPreviewRoundTrip", {"feed-settings", "settings-compare-plans", "plan-open-preview", "interests-back", "plan-back"},
+                 Screen::settings}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Shell, InterestsBackReturnsToTheAccountPageWhenOpenedFromTheConfirmation)
+{
+    goTo(Screen::confirmation);
+    ASSERT_TRUE(testing_support::click(control("confirmation-continue")));
+    ASSERT_TRUE(testing_support::click(control("interests-back")));
+    EXPECT_EQ(state().screen, Screen::account);
+}
+
+TEST_F(Shell, PlanBackGoesToTheFeedAtStartAndInterestsBackToTheAccountPage)
+{
+    EXPECT_EQ(state().plusReturnScreen, Screen::feed);
+    EXPECT_EQ(state().interestsReturnScreen, Screen::account);
+}
+
+TEST_F(Shell, LanguageChangeReachesHiddenPagesAndKeepsTheScreen)
+{
+    goTo(Screen::settings);
+    auto* selector = page(Screen::settings)->findChild<briefing::LanguageSelector*>();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(testing_support::click(selector->segment(AppLanguage::en)));
+    EXPECT_EQ(state().language, AppLanguage::en);
+    EXPECT_EQ(state().screen, Screen::settings);
+    EXPECT_EQ(testing_support::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
+    EXPECT_EQ(testing_support::caption(control("verification-back")), QStringLiteral("Back"));
+    auto* accountSelector = page(Screen::account)->findChild<briefing::LanguageSelector*>();
+    EXPECT_TRUE(accountSelector->segment(AppLanguage::en)->isChecked());
+    EXPECT_FALSE(accountSelector->segment(AppLanguage::ja)->isChecked());
+}
+
+TEST_F(Shell, DemonstrationFlagsStayOnThroughLogout)
+{
+    goTo(Screen::feed);
+    ASSERT_TRUE(testing_support::click(control("weather-allow")));
+    ASSERT_TRUE(testing_support::click(control("feed-notification-tile")));
+    goTo(Screen::settings);
+    ASSERT_TRUE(testing_support::click(control("settings-logout")));
+    settle();
+    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_TRUE(state().weatherEnabled);
+    EXPECT_TRUE(state().notificationsEnabled);
+}
+
+} // namespace
