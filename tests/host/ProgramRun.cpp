@@ -27,10 +27,11 @@ std::wstring TestProgramFolder() {
 }
 
 ProgramRun ProgramRun::Start(const std::wstring& arguments,
-                             const std::vector<std::pair<std::wstring, std::wstring>>& environment) {
+                             const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+                             const std::wstring& program_name) {
     ProgramRun run;
     run.log_file_ = UniqueLogFile();
-    std::wstring program = TestProgramFolder() + L"Corvalind.exe";
+    std::wstring program = TestProgramFolder() + program_name;
     std::wstring command_line = L"\"" + program + L"\"";
     if (!arguments.empty()) {
         command_line += L" " + arguments;

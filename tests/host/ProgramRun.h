@@ -7,14 +7,15 @@
 #include <utility>
 #include <vector>
 
-// One run of Corvalind.exe, from the folder of the test program, with the test
-// engine's log in a file of its own.
+// One run of a program from the folder of the test program (Corvalind.exe unless
+// named), with the test engine's log in a file of its own.
 class ProgramRun {
 public:
     // arguments: the command line after the program's quoted path, as written.
     // environment: variables for the test engine, added to this process's own.
     static ProgramRun Start(const std::wstring& arguments,
-                            const std::vector<std::pair<std::wstring, std::wstring>>& environment);
+                            const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+                            const std::wstring& program_name = L"Corvalind.exe");
 
     ProgramRun(ProgramRun&& other) noexcept;
     ~ProgramRun();
