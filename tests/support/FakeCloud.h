@@ -6,7 +6,9 @@
 #include <corvalind/cloud/DocumentClient.h>
 
 #include <QCborMap>
+#include <QDateTime>
 #include <QHash>
+#include <QTimeZone>
 #include <QMap>
 #include <QStringList>
 
@@ -104,7 +106,7 @@ public:
 
     // Stored documents by "collection/id"; server timestamps become this time.
     QMap<QString, QCborMap> documents;
-    QDateTime serverTime = QDateTime(QDate(2026, 12, 16), QTime(7, 30), QTimeZone::UTC);
+    QDateTime serverTime = QDateTime(QDate(2026, 12, 16), QTime(7, 30), Qt::UTC);
 
     void failNext(const QString& method, cv::cloud::CloudError error) { failures_[method].push_back(std::move(error)); }
     void holdNext(const QString& method, const Gate& gate) { gates_[method].push_back(gate); }

@@ -4,6 +4,7 @@
 #include "pages/account/AccountPage.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 
@@ -75,11 +76,13 @@ TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
 
     QAbstractButton* button = control(c.control);
     ASSERT_NE(button, nullptr) << c.control;
-    EXPECT_EQ(testing_support::caption(button), QString::fromUtf8(c.japanese));
+    // An icon-only control shows its label as its tooltip.
+    const auto label = [button] { return button->text().isEmpty() ? button->toolTip() : testing_support::caption(button); };
+    EXPECT_EQ(label(), QString::fromUtf8(c.japanese));
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.japanese));
     state().language = AppLanguage::en;
     app->shell().rebuild();
-    EXPECT_EQ(testing_support::caption(button), QString::fromUtf8(c.english));
+    EXPECT_EQ(label(), QString::fromUtf8(c.english));
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.english));
 
     Snapshot expected = Snapshot::of(state());
