@@ -4,6 +4,7 @@
 #include "look/MaterialIcon.h"
 #include "look/ScrollingPage.h"
 #include "look/Theme.h"
+#include "pages/feed/PlanPreviewPill.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,8 +20,7 @@ FeedPage::FeedPage(QWidget* parent)
     settings_ = new QToolButton(body);
     settings_->setObjectName(QStringLiteral("feed-settings"));
     settings_->setIcon(materialIcon(Glyph::settings, theme::ink, 24));
-    freeView_ = new TextButton(body);
-    freeView_->setObjectName(QStringLiteral("preview-pill-free-view"));
+    pill_ = new PlanPreviewPill(body);
     notificationTile_ = new OutlinedButton(body);
     notificationTile_->setObjectName(QStringLiteral("feed-notification-tile"));
     allowWeather_ = new TextButton(body);
@@ -29,7 +29,7 @@ FeedPage::FeedPage(QWidget* parent)
     explore_->setObjectName(QStringLiteral("feed-explore-plus"));
     explore_->setGlyph(Glyph::lock);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{settings_, freeView_, notificationTile_, allowWeather_, explore_})
+    for (QWidget* w : std::initializer_list<QWidget*>{settings_, pill_, notificationTile_, allowWeather_, explore_})
         page->column()->addWidget(w, 0, Qt::AlignLeft);
     page->column()->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -37,7 +37,6 @@ FeedPage::FeedPage(QWidget* parent)
     layout->addWidget(page);
 
     connect(settings_, &QToolButton::clicked, this, [this] { fireIfSet(inputs_.onOpenSettings); });
-    connect(freeView_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onReturnToFree); });
     connect(notificationTile_, &QPushButton::clicked, this, [this] {
         if (!inputs_.notificationsEnabled)
             fireIfSet(inputs_.onEnableNotifications);
@@ -53,8 +52,8 @@ void FeedPage::setInputs(FeedPageInputs inputs)
     const QString settingsTip = tr2(l, QStringLiteral("設定"), QStringLiteral("Settings"));
     settings_->setToolTip(settingsTip);
     settings_->setAccessibleName(settingsTip);
-    freeView_->setCaption(tr2(l, QStringLiteral("Freeに戻す"), QStringLiteral("Free view")));
-    freeView_->setVisible(inputs_.isPlusPreview);
+    pill_->setInputs(l, [this] { fireIfSet(inputs_.onReturnToFree); });
+    pill_->setVisible(inputs_.isPlusPreview);
     notificationTile_->setCaption(inputs_.notificationsEnabled
                                       ? tr2(l, QStringLiteral("通知を許可しました"), QStringLiteral("Notifications enabled"))
                                       : tr2(l, QStringLiteral("モーニングニュースの通知を許可する"), QStringLiteral("Enable morning briefing notifications")));

@@ -10,6 +10,7 @@ class QToolButton;
 namespace briefing {
 
 class OutlinedButton;
+class PlanPreviewPill;
 class TextButton;
 
 struct FeedPageInputs {
@@ -34,7 +35,7 @@ public:
 private:
     FeedPageInputs inputs_;
     QToolButton* settings_;
-    TextButton* freeView_;
+    PlanPreviewPill* pill_;
     OutlinedButton* notificationTile_;
     TextButton* allowWeather_;
     OutlinedButton* explore_;

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "look/LanguageSelector.h"
+#include "support/Screenshot.h"
 #include "pages/account/AccountPage.h"
 
 #include <QLabel>
@@ -248,6 +249,19 @@ TEST_F(Shell, DemonstrationFlagsStayOnThroughLogout)
     EXPECT_EQ(state().screen, Screen::account);
     EXPECT_TRUE(state().weatherEnabled);
     EXPECT_TRUE(state().notificationsEnabled);
+}
+
+} // namespace
+
+namespace {
+
+class ShellScreenshots : public ShellFixture {};
+
+TEST_F(ShellScreenshots, AccountScreenInBothLanguages)
+{
+    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("account-ja")).isEmpty());
+    state().setLanguage(AppLanguage::en);
+    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("account-en")).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#include "pages/feed/PlanPreviewPill.h"
+
+#include "look/Buttons.h"
+#include "look/MaterialIcon.h"
+#include "look/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace briefing {
+
+PlanPreviewPill::PlanPreviewPill(QWidget* parent)
+    : QFrame(parent), badge_(new QLabel(this)), text_(new QLabel(this)), freeView_(new TextButton(this))
+{
+    setObjectName(QStringLiteral("plan-preview-pill"));
+    setStyleSheet(QStringLiteral("QFrame#plan-preview-pill { background: %1; border-radius: 18px; }").arg(theme::css(theme::nearBlack)));
+    badge_->setPixmap(materialIcon(Glyph::workspacePremium, theme::lightAccentOnDark, 20).pixmap(20, 20));
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    text_->setFont(theme::font(14, QFont::Bold));
+    text_->setStyleSheet(QStringLiteral("color: white;"));
+    freeView_->setObjectName(QStringLiteral("preview-pill-free-view"));
+    freeView_->setTextColour(theme::lightAccentOnDark);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 8, 8);
+    row->setSpacing(10);
+    row->addWidget(badge_);
+    row->addWidget(text_, 1);
+    row->addWidget(freeView_);
+
+    connect(freeView_, &QPushButton::clicked, this, [this] { fireIfSet(onReturnToFree_); });
+}
+
+void PlanPreviewPill::setInputs(AppLanguage language, Action onReturnToFree)
+{
+    onReturnToFree_ = std::move(onReturnToFree);
+    text_->setText(tr2(language, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です"),
+                       QStringLiteral("Previewing Corvalind+ · Detailed preferences are unlimited")));
+    freeView_->setCaption(tr2(language, QStringLiteral("Freeに戻す"), QStringLiteral("Free view")));
+    freeView_->setVisible(static_cast<bool>(onReturnToFree_));
+}
+
+} // namespace briefing
