@@ -1,0 +1,310 @@
+#include "documents/DocumentService.h"
+
+#include "cloud/common/FirestoreValues.h"
+#include "cloud/common/OrderedJson.h"
+#include "documents/DocumentFields.h"
+#include "documents/FieldPath.h"
+#include "service/RequestBody.h"
+#include "service/ServiceErrors.h"
+
+#include <QCborArray>
+#include <QDateTime>
+#include <QHash>
+
+namespace cv::localcloud {
+
+namespace {
+
+const QString kUsers = QStringLiteral("users");
+
+HttpResponse invalidArgument(const QString& message)
+{
+    return statusError(400, QStringLiteral("INVALID_ARGUMENT"), message);
+}
+
+HttpResponse permissionDenied()
+{
+    return statusError(403, QStringLiteral("PERMISSION_DENIED"), QStringLiteral("Missing or insufficient permissions."));
+}
+
+// RFC 3339 with microseconds, as the hosted database writes its own times.
+QString formatMicros(qint64 us)
+{
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(us / 1000, Qt::UTC);
+    const QString seconds = cloud::firestore::formatTimestamp(time.addMSecs(-time.time().msec()));
+    return seconds.chopped(1) + QString::asprintf(".%06lldZ", static_cast<long long>(us % 1000000));
+}
+
+// True when the rules let `uid` touch the document at `segments`.
+bool isOwnProfile(const QStringList& segments, const QString& uid)
+{
+    return segments.size() == 2 && segments[0] == kUsers && segments[1] == uid;
+}
+
+bool isDocumentPath(const QStringList& segments)
+{
+    if (segments.isEmpty() || segments.size() % 2 != 0)
+        return false;
+    for (const QString& segment : segments) {
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+struct ParsedWrite {
+    QString name;
+    QStringList segments;
+    QCborMap fields; // typed, normalised
+    std::optional<QList<QStringList>> mask;
+    QList<QStringList> serverTimeFields;
+    std::optional<bool> mustExist;
+};
+
+// Reads one element of "writes"; the answer to give when it is not acceptable.
+std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int index, const QString& root)
+{
+    const QString where = QStringLiteral("writes[%1]").arg(index);
+    if (!value.isMap())
+        return invalidArgument(QStringLiteral("Invalid value at '%1' (TYPE_MESSAGE)").arg(where));
+    const QCborMap write = value.toMap();
+    QString error = checkFields(write, {{QLatin1String("update"), JsonType::Object},
+                                        {QLatin1String("delete"), JsonType::String},
+                                        {QLatin1String("transform"), JsonType::Object},
+                                        {QLatin1String("verify"), JsonType::String},
+                                        {QLatin1String("updateMask"), JsonType::Object},
+                                        {QLatin1String("updateTransforms"), JsonType::Array},
+                                        {QLatin1String("currentDocument"), JsonType::Object}},
+                                where);
+    if (!error.isEmpty())
+        return invalidArgument(error);
+    if (!write.contains(QStringLiteral("update"))) {
+        return invalidArgument(QStringLiteral("%1: the local service accepts only \"update\" writes").arg(where));
+    }
+
+    ParsedWrite parsed;
+    const QCborMap update = write.value(QStringLiteral("update")).toMap();
+    error = checkFields(update, {{QLatin1String("name"), JsonType::String},
+                                 {QLatin1String("fields"), JsonType::Object},
+                                 {QLatin1String("createTime"), JsonType::String},
+                                 {QLatin1String("updateTime"), JsonType::String}},
+                        where + QStringLiteral(".update"));
+    if (!error.isEmpty())
+        return invalidArgument(error);
+    parsed.name = update.value(QStringLiteral("name")).toString();
+    const QString prefix = root + QLatin1Char('/');
+    if (!parsed.name.startsWith(prefix))
+        return invalidArgument(QStringLiteral("Document name \"%1\" is not under \"%2\".").arg(parsed.name, root));
+    parsed.segments = parsed.name.sliced(prefix.size()).split(QLatin1Char('/'));
+    if (!isDocumentPath(parsed.segments))
+        return invalidArgument(QStringLiteral("Invalid document name \"%1\".").arg(parsed.name));
+
+    QString valueError;
+    const auto plain = cloud::firestore::decodeFields(update.value(QStringLiteral("fields")).toMap(), &valueError);
+    if (!plain)
+        return invalidArgument(QStringLiteral("Invalid value at '%1.update.fields': %2").arg(where, valueError));
+    parsed.fields = cloud::firestore::encodeFields(*plain);
+
+    if (write.contains(QStringLiteral("updateMask"))) {
+        const QCborMap mask = write.value(QStringLiteral("updateMask")).toMap();
+        error = checkFields(mask, {{QLatin1String("fieldPaths"), JsonType::Array}}, where + QStringLiteral(".updateMask"));
+        if (!error.isEmpty())
+            return invalidArgument(error);
+        parsed.mask.emplace();
+        for (const QCborValue& pathValue : mask.value(QStringLiteral("fieldPaths")).toArray()) {
+            const auto path = pathValue.isString() ? parseFieldPath(pathValue.toString()) : std::nullopt;
+            if (!path)
+                return invalidArgument(QStringLiteral("Invalid field path %1 in %2.updateMask.")
+                                           .arg(QString::fromUtf8(cloud::json::serialize(pathValue)), where));
+            parsed.mask->append(*path);
+        }
+    }
+
+    const QCborArray transforms = write.value(QStringLiteral("updateTransforms")).toArray();
+    for (qsizetype i = 0; i < transforms.size(); ++i) {
+        const QString at = QStringLiteral("%1.updateTransforms[%2]").arg(where).arg(i);
+        if (!transforms[i].isMap())
+            return invalidArgument(QStringLiteral("Invalid value at '%1' (TYPE_MESSAGE)").arg(at));
+        const QCborMap transform = transforms[i].toMap();
+        error = checkFields(transform, {{QLatin1String("fieldPath"), JsonType::String},
+                                        {QLatin1String("setToServerValue"), JsonType::String},
+                                        {QLatin1String("increment"), JsonType::Object},
+                                        {QLatin1String("maximum"), JsonType::Object},
+                                        {QLatin1String("minimum"), JsonType::Object},
+                                        {QLatin1String("appendMissingElements"), JsonType::Object},
+                                        {QLatin1String("removeAllFromArray"), JsonType::Object}},
+                            at);
+        if (!error.isEmpty())
+            return invalidArgument(error);
+        const auto path = parseFieldPath(transform.value(QStringLiteral("fieldPath")).toString());
+        if (!path)
+            return invalidArgument(QStringLiteral("Invalid field path in %1.").arg(at));
+        if (transform.size() != 2 || transform.value(QStringLiteral("setToServerValue")) != QCborValue(QStringLiteral("REQUEST_TIME")))
+            return invalidArgument(QStringLiteral("%1: the local service supports only setToServerValue REQUEST_TIME.").arg(at));
+        parsed.serverTimeFields.append(*path);
+    }
+
+    if (write.contains(QStringLiteral("currentDocument"))) {
+        const QCborMap precondition = write.value(QStringLiteral("currentDocument")).toMap();
+        error = checkFields(precondition, {{QLatin1String("exists"), JsonType::Bool},
+                                           {QLatin1String("updateTime"), JsonType::String}},
+                            where + QStringLiteral(".currentDocument"));
+        if (!error.isEmpty())
+            return invalidArgument(error);
+        if (precondition.contains(QStringLiteral("updateTime")))
+            return invalidArgument(QStringLiteral("%1: the local service does not check updateTime preconditions.").arg(where));
+        if (precondition.contains(QStringLiteral("exists")))
+            parsed.mustExist = precondition.value(QStringLiteral("exists")).toBool();
+    }
+    return parsed;
+}
+
+} // namespace
+
+DocumentService::DocumentService(Database& database, const IdTokens& tokens, Clock clock)
+    : m_database(database), m_documents(database), m_tokens(tokens), m_clock(std::move(clock))
+{
+    m_lastCommitUs = m_documents.latestUpdateTimeUs();
+}
+
+QString DocumentService::documentsRoot() const
+{
+    return QStringLiteral("projects/%1/databases/(default)/documents").arg(m_tokens.projectId());
+}
+
+std::variant<QString, HttpResponse> DocumentService::authenticate(const HttpRequest& request) const
+{
+    const QByteArray authorization = request.header("authorization");
+    const QByteArray scheme = "bearer ";
+    if (authorization.size() > scheme.size() && authorization.first(scheme.size()).toLower() == scheme) {
+        const QByteArray token = authorization.sliced(scheme.size()).trimmed();
+        if (const auto claims = m_tokens.verify(token, m_clock() / 1000000))
+            return claims->uid;
+    }
+    return statusError(401, QStringLiteral("UNAUTHENTICATED"),
+                       QStringLiteral("Request had invalid authentication credentials. Expected a valid ID token."));
+}
+
+qint64 DocumentService::nextCommitTimeUs()
+{
+    // Strictly rising, so two commits never share an update time.
+    m_lastCommitUs = std::max(m_clock(), m_lastCommitUs + 1);
+    return m_lastCommitUs;
+}
+
+HttpResponse DocumentService::read(const QStringList& segments, const HttpRequest& request)
+{
+    const auto user = authenticate(request);
+    if (const auto* refusal = std::get_if<HttpResponse>(&user))
+        return *refusal;
+    if (!isOwnProfile(segments, std::get<QString>(user)))
+        return permissionDenied();
+
+    const QString path = segments.join(QLatin1Char('/'));
+    const QString name = documentsRoot() + QLatin1Char('/') + path;
+    const auto stored = m_documents.find(path);
+    if (!stored)
+        return statusError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Document \"%1\" not found.").arg(name));
+    const auto fields = cloud::json::parse(stored->fieldsJson);
+    if (!fields || !fields->isMap())
+        return internalError("a stored document does not read back");
+
+    QCborMap answer;
+    answer.insert(QStringLiteral("name"), name);
+    if (!fields->toMap().isEmpty())
+        answer.insert(QStringLiteral("fields"), *fields);
+    answer.insert(QStringLiteral("createTime"), formatMicros(stored->createTimeUs));
+    answer.insert(QStringLiteral("updateTime"), formatMicros(stored->updateTimeUs));
+    return HttpResponse::json(200, cloud::json::serialize(answer));
+}
+
+HttpResponse DocumentService::commit(const HttpRequest& request)
+{
+    const auto user = authenticate(request);
+    if (const auto* refusal = std::get_if<HttpResponse>(&user))
+        return *refusal;
+    const QString uid = std::get<QString>(user);
+
+    QString error;
+    const auto body = parseJsonObject(request.body, &error);
+    if (!body)
+        return invalidArgument(error);
+    error = checkFields(*body, {{QLatin1String("writes"), JsonType::Array}, {QLatin1String("transaction"), JsonType::String}});
+    if (!error.isEmpty())
+        return invalidArgument(error);
+    if (body->contains(QStringLiteral("transaction")))
+        return invalidArgument(QStringLiteral("The local service does not support transactions."));
+
+    const QString root = documentsRoot();
+    QList<ParsedWrite> writes;
+    const QCborArray items = body->value(QStringLiteral("writes")).toArray();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        auto parsed = parseWrite(items[i], int(i), root);
+        if (auto* refusal = std::get_if<HttpResponse>(&parsed))
+            return *refusal;
+        writes.append(std::move(std::get<ParsedWrite>(parsed)));
+    }
+    for (const ParsedWrite& write : writes) {
+        if (!isOwnProfile(write.segments, uid))
+            return permissionDenied();
+    }
+
+    Database::Transaction transaction(m_database);
+    const qint64 commitUs = nextCommitTimeUs();
+    const QString commitTime = formatMicros(commitUs);
+    QCborMap serverTime;
+    serverTime.insert(QStringLiteral("timestampValue"), commitTime);
+
+    // Later writes in the same commit see the earlier ones.
+    QHash<QString, StoredDocument> pending;
+    QCborArray results;
+    for (const ParsedWrite& write : writes) {
+        const QString path = write.segments.join(QLatin1Char('/'));
+        std::optional<StoredDocument> current;
+        if (pending.contains(path))
+            current = pending.value(path);
+        else
+            current = m_documents.find(path);
+        if (write.mustExist && *write.mustExist && !current)
+            return statusError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No document to update: %1").arg(write.name));
+        if (write.mustExist && !*write.mustExist && current)
+            return statusError(409, QStringLiteral("ALREADY_EXISTS"), QStringLiteral("Document already exists: %1").arg(write.name));
+
+        QCborMap existing;
+        if (current) {
+            const auto parsed = cloud::json::parse(current->fieldsJson);
+            if (!parsed || !parsed->isMap())
+                return internalError("a stored document does not read back");
+            existing = parsed->toMap();
+        }
+        QCborMap fields = applyUpdate(existing, write.fields, write.mask);
+        QCborArray transformResults;
+        for (const QStringList& fieldPath : write.serverTimeFields) {
+            setFieldAt(fields, fieldPath, serverTime);
+            transformResults.append(serverTime);
+        }
+
+        StoredDocument next;
+        next.path = path;
+        next.fieldsJson = cloud::json::serialize(fields);
+        next.createTimeUs = current ? current->createTimeUs : commitUs;
+        next.updateTimeUs = commitUs;
+        m_documents.put(next);
+        pending.insert(path, next);
+
+        QCborMap result;
+        result.insert(QStringLiteral("updateTime"), commitTime);
+        if (!transformResults.isEmpty())
+            result.insert(QStringLiteral("transformResults"), transformResults);
+        results.append(result);
+    }
+    transaction.commit();
+
+    QCborMap answer;
+    if (!results.isEmpty())
+        answer.insert(QStringLiteral("writeResults"), results);
+    answer.insert(QStringLiteral("commitTime"), commitTime);
+    return HttpResponse::json(200, cloud::json::serialize(answer));
+}
+
+} // namespace cv::localcloud

@@ -1,0 +1,193 @@
+#include "http/HttpRequestParser.h"
+
+namespace cv::localcloud {
+
+namespace {
+
+bool isTokenChar(unsigned char c)
+{
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return true;
+    switch (c) {
+    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
+    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isToken(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        if (!isTokenChar(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+bool isValidTarget(QByteArrayView target)
+{
+    if (target.isEmpty() || target.front() != '/')
+        return false;
+    for (const char ch : target) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
+bool isValidFieldValue(QByteArrayView value)
+{
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HttpRequestParser::HttpRequestParser() : HttpRequestParser(Limits{}) {}
+
+HttpRequestParser::HttpRequestParser(Limits limits) : m_limits(limits) {}
+
+void HttpRequestParser::append(QByteArrayView bytes)
+{
+    if (m_failureStatus == 0)
+        m_buffer.append(bytes);
+}
+
+HttpRequestParser::Status HttpRequestParser::fail(int status, const char* reason)
+{
+    m_failureStatus = status;
+    m_failureReason = reason;
+    m_buffer.clear();
+    return Status::Failed;
+}
+
+bool HttpRequestParser::expectsContinue() const
+{
+    return m_headParsed && m_request.version == "HTTP/1.1"
+        && m_request.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0;
+}
+
+HttpRequestParser::Status HttpRequestParser::advance()
+{
+    if (m_failureStatus != 0)
+        return Status::Failed;
+    if (!m_headParsed) {
+        // Some clients send a stray CRLF after a body; a server may skip it.
+        qsizetype skip = 0;
+        while (skip + 1 < m_buffer.size() && m_buffer[skip] == '\r' && m_buffer[skip + 1] == '\n')
+            skip += 2;
+        if (skip > 0)
+            m_buffer.remove(0, skip);
+        const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            if (m_buffer.size() > m_limits.maxHeadBytes)
+                return fail(431, "request head too large");
+            return Status::Incomplete;
+        }
+        if (headEnd + 4 > m_limits.maxHeadBytes)
+            return fail(431, "request head too large");
+        if (parseHead(headEnd) == Status::Failed)
+            return Status::Failed;
+        m_headParsed = true;
+        m_bodyOffset = headEnd + 4;
+        if (m_buffer.size() - m_bodyOffset < m_contentLength)
+            return Status::HeadReady;
+    }
+    if (m_buffer.size() - m_bodyOffset >= m_contentLength)
+        return Status::Complete;
+    return Status::Incomplete;
+}
+
+HttpRequestParser::Status HttpRequestParser::parseHead(qsizetype headEnd)
+{
+    m_request = HttpRequest{};
+    const QByteArrayView head(m_buffer.constData(), headEnd);
+    qsizetype lineStart = 0;
+    auto nextLine = [&]() -> QByteArrayView {
+        const qsizetype lineEnd = head.indexOf(QByteArrayView("\r\n"), lineStart);
+        const qsizetype end = lineEnd < 0 ? head.size() : lineEnd;
+        const QByteArrayView line = head.sliced(lineStart, end - lineStart);
+        lineStart = end + 2;
+        return line;
+    };
+
+    const QByteArrayView requestLine = nextLine();
+    const qsizetype firstSpace = requestLine.indexOf(' ');
+    const qsizetype lastSpace = requestLine.lastIndexOf(' ');
+    if (firstSpace <= 0 || lastSpace == firstSpace)
+        return fail(400, "malformed request line");
+    const QByteArrayView method = requestLine.first(firstSpace);
+    const QByteArrayView target = requestLine.sliced(firstSpace + 1, lastSpace - firstSpace - 1);
+    const QByteArrayView version = requestLine.sliced(lastSpace + 1);
+    if (!isToken(method) || !isValidTarget(target))
+        return fail(400, "malformed request line");
+    if (version != "HTTP/1.1" && version != "HTTP/1.0") {
+        if (version.startsWith("HTTP/") && version.size() == 8)
+            return fail(505, "HTTP version not supported");
+        return fail(400, "malformed request line");
+    }
+    m_request.method = method.toByteArray();
+    m_request.target = target.toByteArray();
+    m_request.version = version.toByteArray();
+
+    bool haveLength = false;
+    m_contentLength = 0;
+    while (lineStart < head.size()) {
+        const QByteArrayView line = nextLine();
+        if (line.isEmpty())
+            break;
+        if (line.front() == ' ' || line.front() == '\t')
+            return fail(400, "folded header line");
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || !isToken(line.first(colon)))
+            return fail(400, "malformed header line");
+        const QByteArray value = line.sliced(colon + 1).toByteArray().trimmed();
+        if (!isValidFieldValue(value))
+            return fail(400, "malformed header value");
+        if (m_request.headers.size() >= m_limits.maxHeaders)
+            return fail(431, "too many headers");
+        const QByteArray name = line.first(colon).toByteArray().toLower();
+        if (name == "transfer-encoding")
+            return fail(411, "only Content-Length bodies are accepted");
+        if (name == "content-length") {
+            if (value.isEmpty() || value.size() > 18)
+                return fail(400, "malformed Content-Length");
+            for (const char c : value) {
+                if (c < '0' || c > '9')
+                    return fail(400, "malformed Content-Length");
+            }
+            const qsizetype length = value.toLongLong();
+            if (haveLength && length != m_contentLength)
+                return fail(400, "conflicting Content-Length");
+            haveLength = true;
+            m_contentLength = length;
+        }
+        m_request.headers.append({name, value});
+    }
+    if (m_contentLength > m_limits.maxBodyBytes)
+        return fail(413, "request body too large");
+    return Status::Incomplete;
+}
+
+HttpRequest HttpRequestParser::takeRequest()
+{
+    HttpRequest request = std::move(m_request);
+    request.body = m_buffer.mid(m_bodyOffset, m_contentLength);
+    m_buffer.remove(0, m_bodyOffset + m_contentLength);
+    m_request = HttpRequest{};
+    m_headParsed = false;
+    m_bodyOffset = 0;
+    m_contentLength = 0;
+    return request;
+}
+
+} // namespace cv::localcloud

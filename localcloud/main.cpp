@@ -1,0 +1,107 @@
+// corvalind-localcloud: the authentication service and document database that the app
+// uses when no hosted project is configured, on 127.0.0.1.
+#include "service/LocalCloudService.h"
+#include "service/SignalWatcher.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+void printLine(const QString& line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void printError(const QString& line)
+{
+    std::fputs(("corvalind-localcloud: " + line + '\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A reader that went away must not kill the service halfway through a write.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvalind-localcloud"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Local authentication service and document database on 127.0.0.1.\n"
+        "Point the app at it with FIREBASE_AUTH_EMULATOR_HOST and FIRESTORE_EMULATOR_HOST set to 127.0.0.1:<port>."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."),
+                                        QStringLiteral("port"), QStringLiteral("9099"));
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("SQLite database file, or :memory: to keep nothing."),
+                                      QStringLiteral("path"));
+    const QCommandLineOption projectOption(QStringLiteral("project-id"), QStringLiteral("Project id the tokens are issued for."),
+                                           QStringLiteral("id"), QStringLiteral("demo-corvalind"));
+    const QCommandLineOption costOption(QStringLiteral("hash-cost"),
+                                        QStringLiteral("Argon2id cost: interactive, or minimum (for tests only)."),
+                                        QStringLiteral("cost"), QStringLiteral("interactive"));
+    parser.addOptions({portOption, dbOption, projectOption, costOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        printError(QStringLiteral("--port wants a number from 0 to 65535"));
+        return 2;
+    }
+    cv::localcloud::ServiceConfig config;
+    config.projectId = parser.value(projectOption);
+    if (config.projectId.isEmpty()) {
+        printError(QStringLiteral("--project-id must not be empty"));
+        return 2;
+    }
+    const QString cost = parser.value(costOption);
+    if (cost == QLatin1String("minimum")) {
+        config.hashCost = cv::localcloud::PasswordHasher::Cost::Minimum;
+    } else if (cost != QLatin1String("interactive")) {
+        printError(QStringLiteral("--hash-cost is interactive or minimum"));
+        return 2;
+    }
+    config.databasePath = parser.isSet(dbOption)
+        ? parser.value(dbOption)
+        : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("localcloud.sqlite"));
+
+    QString error;
+    auto service = cv::localcloud::LocalCloudService::create(config, &error);
+    if (!service) {
+        printError(error);
+        return 1;
+    }
+    if (!service->listen(quint16(port), &error)) {
+        printError(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(error));
+        return 1;
+    }
+    service->setLinkSink([](const QString& email, const QString& link) {
+        printLine(QStringLiteral("Verification link for %1: %2").arg(email, link));
+    });
+
+    cv::localcloud::SignalWatcher stopWatcher;
+    QObject::connect(&stopWatcher, &cv::localcloud::SignalWatcher::stopRequested, &app, [&service](int) {
+        service->close();
+        QCoreApplication::quit();
+    });
+
+    printLine(QStringLiteral("corvalind-localcloud listening on http://127.0.0.1:%1").arg(service->port()));
+    printError(QStringLiteral("project %1, database %2").arg(config.projectId, config.databasePath));
+    const int status = app.exec();
+    service.reset();
+    return status;
+}

@@ -1,0 +1,60 @@
+// The whole local cloud: one database, the authentication and document paths behind one
+// HTTP server on 127.0.0.1, routed as the hosted hosts would be.
+#pragma once
+
+#include "auth/AuthService.h"
+#include "auth/IdTokens.h"
+#include "auth/PasswordHasher.h"
+#include "documents/DocumentService.h"
+#include "http/HttpServer.h"
+#include "storage/Database.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace cv::localcloud {
+
+struct ServiceConfig {
+    QString databasePath = QStringLiteral(":memory:");
+    QString projectId = QStringLiteral("demo-corvalind");
+    PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
+    // Microseconds since the epoch; empty means the system clock.
+    std::function<qint64()> clock;
+};
+
+class LocalCloudService : public QObject {
+    Q_OBJECT
+public:
+    static std::unique_ptr<LocalCloudService> create(const ServiceConfig& config, QString* error);
+    ~LocalCloudService() override;
+
+    bool listen(quint16 port, QString* error);
+    quint16 port() const { return m_server.port(); }
+    void close() { m_server.close(); }
+    // Called for every verification link made; the link is meant to be shown.
+    void setLinkSink(AuthService::LinkSink sink) { m_auth->setLinkSink(std::move(sink)); }
+    // "http://127.0.0.1:<port>": set by listen(), settable for tests that call handle().
+    void setLinkBase(const QString& base) { m_auth->setLinkBase(base); }
+
+    // Answers one request, now or later, exactly once.
+    void handle(const HttpRequest& request, const HttpResponder& respond);
+    // The answer to a request the HTTP layer refused, in the shape of the path's service.
+    static HttpResponse refusal(const HttpRequest& head, int status, const QByteArray& reason);
+
+private:
+    LocalCloudService(std::unique_ptr<Database> database, const ServiceConfig& config, QByteArray secret);
+    void route(const HttpRequest& request, const HttpResponder& respond);
+    HttpResponse routeDocuments(const QStringList& segments, const HttpRequest& request);
+
+    std::unique_ptr<Database> m_database;
+    ServiceConfig m_config;
+    IdTokens m_tokens;
+    std::unique_ptr<AuthService> m_auth;
+    DocumentService m_documents;
+    HttpServer m_server;
+};
+
+} // namespace cv::localcloud

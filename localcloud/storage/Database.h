@@ -1,0 +1,85 @@
+// A thin layer over SQLite's C interface: one connection, parameterised statements only,
+// errors as exceptions. WAL journal with full sync, so a committed write is on disk before
+// the answer goes out.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cv::localcloud {
+
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Database {
+public:
+    // A file path, or ":memory:". Creates the schema when missing.
+    static std::unique_ptr<Database> open(const QString& path, QString* error);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    class Statement {
+    public:
+        Statement(Statement&& other) noexcept;
+        ~Statement();
+        Statement& bind(int index, const QString& text);
+        Statement& bind(int index, const QByteArray& blob);
+        Statement& bind(int index, qint64 number);
+        // Steps once: true while there is a row to read.
+        bool next();
+        // Runs a statement that returns no rows.
+        void run();
+        QString text(int column) const;
+        QByteArray blob(int column) const;
+        qint64 integer(int column) const;
+
+    private:
+        friend class Database;
+        Statement(Database& database, sqlite3_stmt* statement);
+        Database& m_database;
+        sqlite3_stmt* m_statement;
+    };
+
+    // BEGIN IMMEDIATE ... COMMIT; rolls back when left without commit().
+    class Transaction {
+    public:
+        explicit Transaction(Database& database);
+        ~Transaction();
+        void commit();
+
+    private:
+        Database& m_database;
+        bool m_done = false;
+    };
+
+    Statement prepare(const char* sql);
+    void execute(const char* sql);
+    // The number of rows the last statement changed.
+    int changes() const;
+
+    // Per-database values such as the token signing secret.
+    std::optional<QByteArray> metaValue(const QString& key);
+    void setMetaValue(const QString& key, const QByteArray& value);
+
+    // True when a statement failed on a UNIQUE or PRIMARY KEY constraint.
+    static bool isConstraintError(const DatabaseError& error);
+
+private:
+    explicit Database(sqlite3* handle);
+    [[noreturn]] void raise(const char* what) const;
+    void createSchema();
+
+    sqlite3* m_handle;
+};
+
+} // namespace cv::localcloud

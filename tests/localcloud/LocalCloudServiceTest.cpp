@@ -1,0 +1,292 @@
+// The service's logic in process, with a clock the tests move.
+#include "service/LocalCloudService.h"
+
+#include "cloud/common/OrderedJson.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace cv::localcloud;
+
+namespace {
+
+constexpr qint64 kStartUs = 1'797'400'000'000'000;
+constexpr qint64 kSecondUs = 1'000'000;
+
+class LocalCloudServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(open(QStringLiteral(":memory:"))); }
+
+    bool open(const QString& path)
+    {
+        service.reset();
+        ServiceConfig config;
+        config.databasePath = path;
+        config.hashCost = PasswordHasher::Cost::Minimum;
+        config.clock = [this] { return nowUs; };
+        QString error;
+        service = LocalCloudService::create(config, &error);
+        if (!service)
+            return false;
+        service->setLinkBase(QStringLiteral("http://127.0.0.1:1"));
+        service->setLinkSink([this](const QString&, const QString& link) { links.append(link); });
+        return true;
+    }
+
+    HttpResponse call(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
+                      const QString& bearer = {}, const QByteArray& contentType = "application/json")
+    {
+        HttpRequest request;
+        request.method = method;
+        request.target = target;
+        request.version = "HTTP/1.1";
+        request.headers.append({"content-type", contentType});
+        if (!bearer.isEmpty())
+            request.headers.append({"authorization", "Bearer " + bearer.toUtf8()});
+        request.body = body;
+        std::optional<HttpResponse> answer;
+        QEventLoop loop;
+        service->handle(request, [&](HttpResponse response) {
+            answer = std::move(response);
+            loop.quit();
+        });
+        if (!answer) {
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return answer.value_or(HttpResponse::json(0, {}));
+    }
+
+    static QCborMap json(const HttpResponse& response)
+    {
+        return cv::cloud::json::parse(response.body).value_or(QCborValue()).toMap();
+    }
+
+    static QString errorMessage(const HttpResponse& response)
+    {
+        return json(response).value(QStringLiteral("error")).toMap().value(QStringLiteral("message")).toString();
+    }
+
+    HttpResponse accounts(const char* verb, const QByteArray& body)
+    {
+        return call("POST", QByteArray("/identitytoolkit.googleapis.com/v1/accounts:") + verb + "?key=k", body);
+    }
+
+    struct Session {
+        QString uid;
+        QString idToken;
+        QString refreshToken;
+    };
+
+    Session signUp(const char* email = "reader@example.com")
+    {
+        const HttpResponse response =
+            accounts("signUp", QByteArray(R"({"email":")") + email + R"(","password":"secret1","returnSecureToken":true})");
+        EXPECT_EQ(response.status, 200) << response.body.constData();
+        const QCborMap body = json(response);
+        return {body.value(QStringLiteral("localId")).toString(), body.value(QStringLiteral("idToken")).toString(),
+                body.value(QStringLiteral("refreshToken")).toString()};
+    }
+
+    HttpResponse refresh(const QString& refreshToken)
+    {
+        return call("POST", "/securetoken.googleapis.com/v1/token?key=k",
+                    "grant_type=refresh_token&refresh_token=" + refreshToken.toUtf8(), {},
+                    "application/x-www-form-urlencoded");
+    }
+
+    HttpResponse lookup(const QString& idToken)
+    {
+        return accounts("lookup", R"({"idToken":")" + idToken.toUtf8() + R"("})");
+    }
+
+    QByteArray profilePath(const QString& uid) const
+    {
+        return "/v1/projects/demo-corvalind/databases/(default)/documents/users/" + uid.toUtf8();
+    }
+
+    QByteArray write(const QString& uid, const QByteArray& fields, const QByteArray& extra = {}) const
+    {
+        return R"({"update":{"name":"projects/demo-corvalind/databases/(default)/documents/users/)" + uid.toUtf8()
+            + R"(","fields":)" + fields + "}" + extra + "}";
+    }
+
+    HttpResponse commit(const QByteArray& writes, const QString& idToken)
+    {
+        return call("POST", "/v1/projects/demo-corvalind/databases/(default)/documents:commit",
+                    R"({"writes":[)" + writes + "]}", idToken);
+    }
+
+    qint64 nowUs = kStartUs;
+    std::unique_ptr<LocalCloudService> service;
+    QStringList links;
+};
+
+TEST_F(LocalCloudServiceTest, ExpiredTokensAreRefusedUntilRefreshed)
+{
+    const Session session = signUp();
+    nowUs += 3600 * kSecondUs;
+    EXPECT_EQ(errorMessage(lookup(session.idToken)), QStringLiteral("TOKEN_EXPIRED"));
+    EXPECT_EQ(call("GET", profilePath(session.uid), {}, session.idToken).status, 401);
+
+    const HttpResponse refreshed = refresh(session.refreshToken);
+    ASSERT_EQ(refreshed.status, 200) << refreshed.body.constData();
+    const QCborMap body = json(refreshed);
+    EXPECT_EQ(body.value(QStringLiteral("refresh_token")).toString(), session.refreshToken);
+    EXPECT_EQ(body.value(QStringLiteral("user_id")).toString(), session.uid);
+    EXPECT_EQ(body.value(QStringLiteral("expires_in")).toString(), QStringLiteral("3600"));
+    const QString fresh = body.value(QStringLiteral("id_token")).toString();
+    EXPECT_EQ(lookup(fresh).status, 200);
+    EXPECT_EQ(call("GET", profilePath(session.uid), {}, fresh).status, 404);
+}
+
+TEST_F(LocalCloudServiceTest, RefusesBadRefreshRequests)
+{
+    const Session session = signUp();
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"refresh_token=" + session.refreshToken.toUtf8(), "MISSING_GRANT_TYPE"},
+        {"grant_type=password&refresh_token=" + session.refreshToken.toUtf8(), "INVALID_GRANT_TYPE"},
+        {"grant_type=refresh_token", "MISSING_REFRESH_TOKEN"},
+        {"grant_type=refresh_token&refresh_token=" + session.idToken.toUtf8(), "INVALID_REFRESH_TOKEN"},
+        {"grant_type=refresh_token&refresh_token=x" + session.refreshToken.toUtf8(), "INVALID_REFRESH_TOKEN"},
+    };
+    for (const auto& [form, message] : cases) {
+        const HttpResponse response = call("POST", "/securetoken.googleapis.com/v1/token", form, {},
+                                           "application/x-www-form-urlencoded");
+        EXPECT_EQ(response.status, 400) << form.constData();
+        EXPECT_EQ(errorMessage(response), QLatin1String(message)) << form.constData();
+        EXPECT_EQ(json(response).value(QStringLiteral("error")).toMap().value(QStringLiteral("status")).toString(),
+                  QStringLiteral("INVALID_ARGUMENT"));
+    }
+    // The JSON form of the same request is accepted too.
+    const HttpResponse asJson = call("POST", "/securetoken.googleapis.com/v1/token",
+                                     R"({"grant_type":"refresh_token","refresh_token":")" + session.refreshToken.toUtf8() + R"("})");
+    EXPECT_EQ(asJson.status, 200) << asJson.body.constData();
+}
+
+TEST_F(LocalCloudServiceTest, TokensOutliveARestartOnTheSameDatabaseOnly)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(open(folder.filePath(QStringLiteral("cloud.sqlite"))));
+    const Session session = signUp();
+    ASSERT_TRUE(open(folder.filePath(QStringLiteral("cloud.sqlite"))));
+    EXPECT_EQ(lookup(session.idToken).status, 200);
+    EXPECT_EQ(refresh(session.refreshToken).status, 200);
+    ASSERT_TRUE(open(folder.filePath(QStringLiteral("other.sqlite"))));
+    EXPECT_EQ(errorMessage(lookup(session.idToken)), QStringLiteral("INVALID_ID_TOKEN"));
+}
+
+TEST_F(LocalCloudServiceTest, CommitsAreAllOrNothing)
+{
+    const Session session = signUp();
+    const HttpResponse denied = commit(write(session.uid, R"({"a":{"integerValue":"1"}})") + ","
+                                           + write(QStringLiteral("someone-else"), R"({"a":{"integerValue":"1"}})"),
+                                       session.idToken);
+    EXPECT_EQ(denied.status, 403);
+    EXPECT_EQ(call("GET", profilePath(session.uid), {}, session.idToken).status, 404);
+
+    const HttpResponse precondition = commit(
+        write(session.uid, R"({"a":{"integerValue":"1"}})") + ","
+            + write(session.uid, R"({"b":{"integerValue":"2"}})", R"(,"currentDocument":{"exists":false})"),
+        session.idToken);
+    EXPECT_EQ(precondition.status, 409) << precondition.body.constData();
+    EXPECT_EQ(call("GET", profilePath(session.uid), {}, session.idToken).status, 404);
+
+    const HttpResponse missing = commit(write(session.uid, "{}", R"(,"currentDocument":{"exists":true})"), session.idToken);
+    EXPECT_EQ(missing.status, 404) << missing.body.constData();
+}
+
+TEST_F(LocalCloudServiceTest, LaterWritesOfACommitSeeEarlierOnesAndTimesKeepRising)
+{
+    const Session session = signUp();
+    const HttpResponse first = commit(write(session.uid, R"({"a":{"integerValue":"1"},"b":{"integerValue":"2"}})") + ","
+                                          + write(session.uid, R"({"c":{"integerValue":"3"}})",
+                                                  R"(,"updateMask":{"fieldPaths":["c"]},"updateTransforms":[{"fieldPath":"at","setToServerValue":"REQUEST_TIME"}])"),
+                                      session.idToken);
+    ASSERT_EQ(first.status, 200) << first.body.constData();
+    const QCborArray results = json(first).value(QStringLiteral("writeResults")).toArray();
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[1].toMap().value(QStringLiteral("transformResults")).toArray().size(), 1);
+
+    // The clock stands still; the second commit still gets a later time.
+    const HttpResponse second = commit(write(session.uid, R"({"d":{"integerValue":"4"}})", R"(,"updateMask":{"fieldPaths":["d"]})"),
+                                       session.idToken);
+    ASSERT_EQ(second.status, 200);
+    const QString firstTime = json(first).value(QStringLiteral("commitTime")).toString();
+    const QString secondTime = json(second).value(QStringLiteral("commitTime")).toString();
+    EXPECT_EQ(firstTime, QStringLiteral("2026-12-16T05:46:40.000000Z"));
+    EXPECT_EQ(secondTime, QStringLiteral("2026-12-16T05:46:40.000001Z"));
+
+    const QCborMap document = json(call("GET", profilePath(session.uid), {}, session.idToken));
+    EXPECT_EQ(cv::cloud::json::serialize(document.value(QStringLiteral("fields"))),
+              QByteArray(R"({"a":{"integerValue":"1"},"b":{"integerValue":"2"},"c":{"integerValue":"3"},)"
+                         R"("at":{"timestampValue":"2026-12-16T05:46:40.000000Z"},"d":{"integerValue":"4"}})"));
+    EXPECT_EQ(document.value(QStringLiteral("createTime")).toString(), firstTime);
+    EXPECT_EQ(document.value(QStringLiteral("updateTime")).toString(), secondTime);
+}
+
+TEST_F(LocalCloudServiceTest, RefusesWritesItDoesNotSupportOrUnderstand)
+{
+    const Session session = signUp();
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"delete", R"({"delete":"projects/demo-corvalind/databases/(default)/documents/users/)" + session.uid.toUtf8() + "\"}"},
+        {"other transform", write(session.uid, "{}", R"(,"updateTransforms":[{"fieldPath":"n","increment":{"integerValue":"1"}}])")},
+        {"other server value", write(session.uid, "{}", R"(,"updateTransforms":[{"fieldPath":"n","setToServerValue":"NOW"}])")},
+        {"bad mask path", write(session.uid, "{}", R"(,"updateMask":{"fieldPaths":["a-b"]})")},
+        {"mask not strings", write(session.uid, "{}", R"(,"updateMask":{"fieldPaths":[1]})")},
+        {"server time in fields", write(session.uid, R"({"at":"REQUEST_TIME"})")},
+        {"malformed value", write(session.uid, R"({"age":{"integerValue":12}})")},
+        {"unknown write member", write(session.uid, "{}", R"(,"upsert":true)")},
+        {"other project", R"({"update":{"name":"projects/other/databases/(default)/documents/users/)" + session.uid.toUtf8() + "\"}}"},
+        {"collection name", R"({"update":{"name":"projects/demo-corvalind/databases/(default)/documents/users"}})"},
+        {"empty segment", R"({"update":{"name":"projects/demo-corvalind/databases/(default)/documents/users//x"}})"},
+    };
+    for (const auto& [name, writeJson] : cases) {
+        const HttpResponse response = commit(writeJson, session.idToken);
+        EXPECT_EQ(response.status, 400) << name << ": " << response.body.constData();
+        EXPECT_EQ(json(response).value(QStringLiteral("error")).toMap().value(QStringLiteral("status")).toString(),
+                  QStringLiteral("INVALID_ARGUMENT"))
+            << name;
+    }
+    EXPECT_EQ(call("GET", profilePath(session.uid), {}, session.idToken).status, 404);
+}
+
+TEST_F(LocalCloudServiceTest, AVerificationCodeAppliesOnce)
+{
+    const Session session = signUp();
+    ASSERT_EQ(accounts("sendOobCode", R"({"requestType":"VERIFY_EMAIL","idToken":")" + session.idToken.toUtf8() + R"("})").status, 200);
+    ASSERT_EQ(links.size(), 1);
+    const QUrl link(links.front());
+    EXPECT_EQ(link.host(), QStringLiteral("127.0.0.1"));
+    const QByteArray target = link.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    EXPECT_EQ(call("GET", target).status, 200);
+    EXPECT_EQ(call("GET", target).status, 400);
+    EXPECT_EQ(call("GET", "/emulator/action?mode=verifyEmail&oobCode=unknown").status, 400);
+    EXPECT_EQ(call("GET", "/emulator/action?mode=resetPassword&oobCode=x").status, 400);
+}
+
+TEST_F(LocalCloudServiceTest, RefusesOtherOutOfBandRequests)
+{
+    const Session session = signUp();
+    const std::pair<QByteArray, const char*> cases[] = {
+        {R"({"idToken":")" + session.idToken.toUtf8() + R"("})", "MISSING_REQ_TYPE"},
+        {R"({"requestType":"PASSWORD_RESET","email":"reader@example.com"})", "OPERATION_NOT_ALLOWED"},
+        {R"({"requestType":"SOMETHING","idToken":"x"})", "INVALID_REQ_TYPE"},
+        {R"({"requestType":"VERIFY_EMAIL"})", "INVALID_ID_TOKEN"},
+        {R"({"requestType":"VERIFY_EMAIL","idToken":"abc.def.ghi"})", "INVALID_ID_TOKEN"},
+    };
+    for (const auto& [body, message] : cases) {
+        const HttpResponse response = accounts("sendOobCode", body);
+        EXPECT_EQ(response.status, 400) << body.constData();
+        EXPECT_TRUE(errorMessage(response).startsWith(QLatin1String(message))) << response.body.constData();
+    }
+    EXPECT_TRUE(links.isEmpty());
+}
+
+} // namespace
