@@ -43,15 +43,18 @@ int main(int argc, char** argv)
         "Point the app at it with FIREBASE_AUTH_EMULATOR_HOST and FIRESTORE_EMULATOR_HOST set to 127.0.0.1:<port>."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 picks a free one)."),
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 for both the authentication and the document paths "
+                                                       "(default 9099; 0 picks a free one)."),
                                         QStringLiteral("port"), QStringLiteral("9099"));
     const QCommandLineOption dbOption(QStringLiteral("db"),
-                                      QStringLiteral("SQLite database file, or :memory: to keep nothing."),
+                                      QStringLiteral("SQLite database file (default: localcloud.sqlite in the user's data "
+                                                     "folder), or :memory: to keep nothing."),
                                       QStringLiteral("path"));
-    const QCommandLineOption projectOption(QStringLiteral("project-id"), QStringLiteral("Project id the tokens are issued for."),
+    const QCommandLineOption projectOption(QStringLiteral("project-id"), QStringLiteral("Project id the tokens are issued for (default demo-corvalind)."),
                                            QStringLiteral("id"), QStringLiteral("demo-corvalind"));
     const QCommandLineOption costOption(QStringLiteral("hash-cost"),
-                                        QStringLiteral("Argon2id cost: interactive, or minimum (for tests only)."),
+                                        QStringLiteral("Argon2id cost: interactive (default), or minimum, which only tests "
+                                                       "should use."),
                                         QStringLiteral("cost"), QStringLiteral("interactive"));
     parser.addOptions({portOption, dbOption, projectOption, costOption});
     parser.process(app);
