@@ -45,6 +45,18 @@ QString text(const QCborMap& body, const char* name)
     return body.value(QLatin1String(name)).toString();
 }
 
+// What both sign-up and sign-in check first, in this order; empty when both are usable.
+QString credentialsProblem(const QString& email, const QString& password)
+{
+    if (email.isEmpty())
+        return QStringLiteral("MISSING_EMAIL");
+    if (!isValidEmail(email))
+        return QStringLiteral("INVALID_EMAIL");
+    if (password.isEmpty())
+        return QStringLiteral("MISSING_PASSWORD");
+    return {};
+}
+
 } // namespace
 
 template<typename Work, typename Done>
@@ -112,12 +124,8 @@ void AuthService::signUp(const QCborMap& body, const HttpResponder& respond)
 {
     const QString email = text(body, "email");
     const QString password = text(body, "password");
-    if (email.isEmpty())
-        return respond(authError(QStringLiteral("MISSING_EMAIL")));
-    if (!isValidEmail(email))
-        return respond(authError(QStringLiteral("INVALID_EMAIL")));
-    if (password.isEmpty())
-        return respond(authError(QStringLiteral("MISSING_PASSWORD")));
+    if (const QString problem = credentialsProblem(email, password); !problem.isEmpty())
+        return respond(authError(problem));
     if (password.toUcs4().size() < kMinimumPasswordLength)
         return respond(authError(QStringLiteral("WEAK_PASSWORD : Password should be at least 6 characters")));
     const QString lowerEmail = normalizedEmail(email);
@@ -159,12 +167,8 @@ void AuthService::signInWithPassword(const QCborMap& body, const HttpResponder& 
 {
     const QString email = text(body, "email");
     const QString password = text(body, "password");
-    if (email.isEmpty())
-        return respond(authError(QStringLiteral("MISSING_EMAIL")));
-    if (!isValidEmail(email))
-        return respond(authError(QStringLiteral("INVALID_EMAIL")));
-    if (password.isEmpty())
-        return respond(authError(QStringLiteral("MISSING_PASSWORD")));
+    if (const QString problem = credentialsProblem(email, password); !problem.isEmpty())
+        return respond(authError(problem));
     const auto account = m_accounts.findByEmail(normalizedEmail(email));
     if (!account)
         return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
