@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the Linux build's
+# tests headless and in real windows under Xvfb, with a private credential store for
+# the keychain tests, then the Windows host's tests under Wine.
+#
+#   scripts/test-all.sh
+#
+# Exits non-zero when a build or any test fails. Safe to re-run.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+build=$root/build/dev
+cmake --preset dev -S "$root"
+cmake --build --preset dev
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -m 0700 "$scratch/runtime"
+
+# Each test run gets its own home, D-Bus session and unlocked keyring, so the
+# credential-store tests never touch the user's own.
+status=0
+env HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+  dbus-run-session -- bash -c '
+    mkdir -p "$HOME"
+    echo -n corvalind-tests | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+    ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$(nproc)"
+  ' bash "$build" || status=$?
+
+"$root/scripts/test-windows.sh" || status=$?
+exit $status
