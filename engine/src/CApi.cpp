@@ -10,6 +10,12 @@
 
 #include <QApplication>
 
+namespace cv::engine {
+#if defined(_WIN32)
+void prepareForWin32Parent(EngineView& view);
+#endif
+} // namespace cv::engine
+
 namespace {
 
 using cv::engine::Engine;
@@ -74,6 +80,9 @@ CvViewController* cv_view_controller_create(int width, int height, const CvEngin
         return controller.release();
     }
     controller->view = std::make_unique<EngineView>(QSize(width, height));
+#if defined(_WIN32)
+    cv::engine::prepareForWin32Parent(*controller->view);
+#endif
     controller->engine = std::move(engine);
     controller->engine->start(controller->view.get());
     return controller.release();

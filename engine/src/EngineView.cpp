@@ -56,6 +56,12 @@ void EngineView::showFailure(const QString& reason)
 void EngineView::requestFrame()
 {
     frameRequested_ = true;
+#if defined(_WIN32)
+    // A Win32 host asks for the first frame once the view is its child: from then on
+    // the view's window may be shown inside it.
+    if (!isVisible() && parentWidget() == nullptr)
+        show();
+#endif
     if (!content_ || frameQueued_)
         return;
     frameQueued_ = true;
