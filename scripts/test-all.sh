@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the Linux build's
 # tests headless and in real windows under Xvfb, with a private credential store for
-# the keychain tests, then the Windows host's tests under Wine.
+# the keychain tests, then the Windows host's tests under Wine, then the local cloud
+# service's fuzzers for a short while.
 #
 #   scripts/test-all.sh
 #
@@ -31,4 +32,6 @@ env HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
   ' bash "$build" || status=$?
 
 "$root/scripts/test-windows.sh" || status=$?
+# The local service's request handling under the fuzzers, for a bounded time.
+"$root/scripts/fuzz.sh" 20 || status=$?
 exit $status
