@@ -56,7 +56,10 @@ int main(int argc, char** argv)
                                         QStringLiteral("Argon2id cost: interactive (default), or minimum, which only tests "
                                                        "should use."),
                                         QStringLiteral("cost"), QStringLiteral("interactive"));
-    parser.addOptions({portOption, dbOption, projectOption, costOption});
+    const QCommandLineOption logOption(QStringLiteral("log-requests"),
+                                       QStringLiteral("Print each request's method and path (never its query or body) on "
+                                                      "standard output, to count what clients send."));
+    parser.addOptions({portOption, dbOption, projectOption, costOption, logOption});
     parser.process(app);
 
     bool portOk = false;
@@ -95,6 +98,13 @@ int main(int argc, char** argv)
     service->setLinkSink([](const QString& email, const QString& link) {
         printLine(QStringLiteral("Verification link for %1: %2").arg(email, link));
     });
+
+    if (parser.isSet(logOption)) {
+        service->setRequestObserver([](const cv::localcloud::HttpRequest& request) {
+            // The query may carry the API key and the body passwords: neither is printed.
+            printLine(QStringLiteral("request %1 %2").arg(QString::fromLatin1(request.method), QString::fromUtf8(request.path())));
+        });
+    }
 
     cv::localcloud::SignalWatcher stopWatcher;
     QObject::connect(&stopWatcher, &cv::localcloud::SignalWatcher::stopRequested, &app, [&service](int) {

@@ -97,6 +97,8 @@ bool LocalCloudService::listen(quint16 port, QString* error)
 
 void LocalCloudService::handle(const HttpRequest& request, const HttpResponder& respond)
 {
+    if (m_requestObserver)
+        m_requestObserver(request);
     try {
         route(request, respond);
     } catch (const DatabaseError& failure) {

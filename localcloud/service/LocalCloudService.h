@@ -39,6 +39,9 @@ public:
     // "http://127.0.0.1:<port>": set by listen(), settable for tests that call handle().
     void setLinkBase(const QString& base) { m_auth->setLinkBase(base); }
 
+    // Sees every request before it is answered (method and path only are meant to be logged).
+    void setRequestObserver(std::function<void(const HttpRequest&)> observer) { m_requestObserver = std::move(observer); }
+
     // Answers one request, now or later, exactly once.
     void handle(const HttpRequest& request, const HttpResponder& respond);
     // The answer to a request the HTTP layer refused, in the shape of the path's service.
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<AuthService> m_auth;
     DocumentService m_documents;
     HttpServer m_server;
+    std::function<void(const HttpRequest&)> m_requestObserver;
 };
 
 } // namespace cv::localcloud
