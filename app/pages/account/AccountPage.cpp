@@ -1,9 +1,23 @@
 #include "pages/account/AccountPage.h"
 
-#include "look/LanguageSelector.h"
+#include "look/Buttons.h"
 #include "look/ScrollingPage.h"
+#include "look/TextElements.h"
+#include "look/Theme.h"
+#include "pages/account/AccountFieldsCard.h"
+#include "pages/account/AccountModeRow.h"
+#include "pages/account/AccountRules.h"
+#include "pages/account/AuthErrorText.h"
+#include "pages/account/PasswordField.h"
+#include "support/Unhandled.h"
 
+#include <corvalind/cloud/CloudError.h>
+
+#include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace briefing {
 
@@ -11,19 +25,214 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, QWidget* parent)
     : QWidget(parent), timers_(timers)
 {
     setObjectName(QStringLiteral("account-page"));
-    auto* page = new ScrollingPage(1040, this);
-    languageSelector_ = new LanguageSelector(page->body());
-    page->column()->addWidget(languageSelector_, 0, Qt::AlignLeft);
-    page->column()->addStretch();
+    page_ = new ScrollingPage(1040, this);
+    QWidget* body = page_->body();
+
+    kicker_ = new Eyebrow(body);
+    kicker_->setObjectName(QStringLiteral("account-kicker"));
+    title_ = new HeroText(body);
+    title_->setObjectName(QStringLiteral("account-title"));
+    notice_ = new MutedText(body);
+    notice_->setObjectName(QStringLiteral("account-notice"));
+    modeRow_ = new AccountModeRow(body);
+    fields_ = new AccountFieldsCard(body);
+    error_ = new QLabel(body);
+    error_->setObjectName(QStringLiteral("account-error"));
+    error_->setTextFormat(Qt::PlainText);
+    error_->setWordWrap(true);
+    error_->setFont(theme::font(13, QFont::Bold));
+    error_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
+    error_->hide();
+    send_ = new OutlinedButton(body);
+    send_->setObjectName(QStringLiteral("account-send"));
+    send_->setGlyph(Glyph::markEmailRead);
+    login_ = new PrimaryButton(body);
+    login_->setObjectName(QStringLiteral("account-login"));
+
+    state_.emailController = fields_->emailField();
+    state_.ageController = fields_->ageField();
+    state_.passwordController = fields_->passwordField();
+
+    header_ = new QVBoxLayout;
+    header_->addWidget(kicker_);
+    header_->addWidget(title_);
+    header_->addWidget(notice_);
+    // The error line shares the form's spacing only while it is shown.
+    form_ = new QVBoxLayout;
+    form_->addWidget(fields_);
+    form_->addWidget(error_);
+    form_->addWidget(send_);
+    form_->addWidget(login_);
+    QVBoxLayout* column = page_->column();
+    column->addLayout(header_);
+    column->addWidget(modeRow_);
+    column->addLayout(form_);
+    column->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
+    layout->addWidget(page_);
+
+    selectCreate_ = [this] { selectMode(AccountMode::create); };
+    selectLogin_ = [this] { selectMode(AccountMode::login); };
+    togglePassword_ = [this] { togglePasswordVisibility(); };
+    connect(fields_, &AccountFieldsCard::textsEdited, this, &AccountPage::rebuild);
+    connect(send_, &QPushButton::clicked, this, [this] {
+        if (inputs_.onStartVerification && canSend(formCanSubmit(), state_.sending, state_.cooldownSeconds))
+            runDetached(sendVerification(), QStringLiteral("sending the verification e-mail"));
+    });
+    connect(login_, &QPushButton::clicked, this, [this] {
+        if (inputs_.onLogin && formCanSubmit())
+            runDetached(logIn(), QStringLiteral("logging in"));
+    });
+
+    setCompactLayout(false);
+    rebuild();
 }
+
+AccountPage::~AccountPage() = default;
 
 void AccountPage::setInputs(AccountPageInputs inputs)
 {
     inputs_ = std::move(inputs);
-    languageSelector_->setInputs(inputs_.language, inputs_.onLanguageChanged);
+    rebuild();
+}
+
+void AccountPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = isCompactLayout(event->size().height());
+    if (compactLayout_ != compact)
+        setCompactLayout(compact);
+}
+
+bool AccountPage::formCanSubmit() const
+{
+    return canSubmit(state_.mode, state_.emailController->text(), state_.ageController->text(),
+                     state_.passwordController->text());
+}
+
+void AccountPage::rebuild()
+{
+    const AppLanguage l = inputs_.language;
+    const bool create = state_.mode == AccountMode::create;
+    const bool submittable = formCanSubmit();
+
+    kicker_->setText(create ? tr2(l, QStringLiteral("アカウント作成"), QStringLiteral("CREATE ACCOUNT"))
+                            : tr2(l, QStringLiteral("ログイン"), QStringLiteral("LOG IN")));
+    title_->setText(tr2(l, QStringLiteral("自分だけのニュースを、\n自分の形で5分で"), QStringLiteral("Your news, your way. In five minutes.")));
+    notice_->setText(create ? tr2(l, QStringLiteral("登録はデモです。入力内容は保存されません。"),
+                                  QStringLiteral("Registration is a demo. Your entries are not saved."))
+                            : tr2(l, QStringLiteral("ログインはデモです。入力内容は保存されません。"),
+                                  QStringLiteral("Login is a demo. Your entries are not saved.")));
+    modeRow_->setInputs(l, state_.mode, inputs_.onLanguageChanged, selectCreate_, selectLogin_);
+    fields_->setInputs(l, state_.mode, state_.obscurePassword, togglePassword_);
+
+    // Kept in the language it was produced in.
+    error_->setText(state_.errorText.value_or(QString()));
+    error_->setVisible(state_.errorText.has_value());
+
+    send_->setCaption(sendButtonLabel(l, state_.sending, state_.cooldownSeconds));
+    send_->setEnabled(canSend(submittable, state_.sending, state_.cooldownSeconds));
+    send_->setVisible(create);
+    login_->setCaption(tr2(l, QStringLiteral("ログインして次へ"), QStringLiteral("Log in and continue")));
+    login_->setDisabledLook(!submittable);
+    login_->setVisible(!create);
+}
+
+void AccountPage::setCompactLayout(bool compact)
+{
+    compactLayout_ = compact;
+    QVBoxLayout* column = page_->column();
+    column->setContentsMargins(0, compact ? 12 : 24, 0, compact ? 16 : 24);
+    column->setSpacing(compact ? 12 : 20);
+    header_->setSpacing(compact ? 4 : 8);
+    form_->setSpacing(compact ? 8 : 16);
+    title_->setPixelSize(compact ? 24 : 31);
+    modeRow_->setCompact(compact);
+    fields_->setCompact(compact);
+    send_->setCompact(compact);
+}
+
+void AccountPage::selectMode(AccountMode mode)
+{
+    state_.mode = mode;
+    state_.errorText.reset();
+    rebuild();
+}
+
+void AccountPage::togglePasswordVisibility()
+{
+    state_.obscurePassword = !state_.obscurePassword;
+    rebuild();
+}
+
+QCoro::Task<> AccountPage::sendVerification()
+{
+    QPointer<AccountPage> self(this);
+    state_.sending = true;
+    state_.errorText.reset();
+    rebuild();
+    // The call keeps the texts of the press; later typing does not reach it.
+    const QString email = state_.emailController->text().trimmed();
+    const QString age = state_.ageController->text().trimmed();
+    const QString password = state_.passwordController->text();
+    try {
+        co_await fire(inputs_.onStartVerification, email, age, password);
+    } catch (const cv::cloud::AuthError& error) {
+        if (!self)
+            co_return;
+        state_.errorText = authErrorText(inputs_.language, error);
+        state_.sending = false;
+        rebuild();
+        co_return;
+    } catch (...) {
+        // Not ours to show: the busy state ends and the error goes on unhandled.
+        if (self) {
+            state_.sending = false;
+            rebuild();
+        }
+        throw;
+    }
+    if (!self)
+        co_return;
+    state_.sending = false;
+    startCooldown();
+    rebuild();
+}
+
+QCoro::Task<> AccountPage::logIn()
+{
+    QPointer<AccountPage> self(this);
+    const QString email = state_.emailController->text().trimmed();
+    const QString password = state_.passwordController->text();
+    try {
+        co_await fire(inputs_.onLogin, email, password);
+    } catch (const cv::cloud::AuthError& error) {
+        if (!self)
+            co_return;
+        state_.errorText = authErrorText(inputs_.language, error);
+        rebuild();
+    }
+}
+
+void AccountPage::startCooldown()
+{
+    state_.cooldownSeconds = 60;
+    state_.cooldownTimer.reset();
+    // The timer dies with the page, so its ticks never outlive it.
+    state_.cooldownTimer = timers_.startPeriodic(std::chrono::seconds(1), [this] { tickCooldown(); });
+}
+
+void AccountPage::tickCooldown()
+{
+    if (state_.cooldownSeconds <= 1) {
+        state_.cooldownTimer->cancel();
+        state_.cooldownSeconds = 0;
+    } else {
+        --state_.cooldownSeconds;
+    }
+    rebuild();
 }
 
 } // namespace briefing

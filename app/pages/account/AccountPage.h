@@ -1,19 +1,33 @@
 #pragma once
 
 #include "look/AppLanguage.h"
+#include "pages/account/AccountMode.h"
+#include "support/Actions.h"
+
+#include <corvalind/engine/TimerSource.h>
 
 #include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
-namespace cv::engine {
-class TimerSource;
-}
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
 
 namespace briefing {
 
-class LanguageSelector;
+class AccountFieldsCard;
+class AccountModeRow;
+class Eyebrow;
+class HeroText;
+class MutedText;
+class OutlinedButton;
+class PasswordField;
+class PrimaryButton;
+class ScrollingPage;
 
 struct AccountPageInputs {
     AppLanguage language = AppLanguage::ja;
@@ -22,17 +36,62 @@ struct AccountPageInputs {
     std::function<QCoro::Task<>(QString email, QString password)> onLogin;
 };
 
-// Screen 0: sign up or log in, and choose the display language.
+// Screen 0: sign up or log in, and choose the display language. The page keeps its
+// texts, mode, resend countdown and error line for the whole run.
 class AccountPage final : public QWidget {
     Q_OBJECT
 public:
     AccountPage(cv::engine::TimerSource& timers, QWidget* parent = nullptr);
+    ~AccountPage() override;
+
     void setInputs(AccountPageInputs inputs);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    struct State {
+        QLineEdit* emailController = nullptr;
+        QLineEdit* ageController = nullptr;
+        PasswordField* passwordController = nullptr;
+        AccountMode mode = AccountMode::create;
+        bool obscurePassword = true;
+        bool sending = false;
+        int cooldownSeconds = 0;
+        std::unique_ptr<cv::engine::PeriodicTimer> cooldownTimer;
+        std::optional<QString> errorText;
+    };
+
+    void rebuild();
+    bool formCanSubmit() const;
+    void setCompactLayout(bool compact);
+
+    void selectMode(AccountMode mode);
+    void togglePasswordVisibility();
+    QCoro::Task<> sendVerification();
+    QCoro::Task<> logIn();
+    void startCooldown();
+    void tickCooldown();
+
     cv::engine::TimerSource& timers_;
     AccountPageInputs inputs_;
-    LanguageSelector* languageSelector_;
+    State state_;
+    std::optional<bool> compactLayout_;
+    Action selectCreate_;
+    Action selectLogin_;
+    Action togglePassword_;
+
+    ScrollingPage* page_;
+    QVBoxLayout* header_;
+    QVBoxLayout* form_;
+    Eyebrow* kicker_;
+    HeroText* title_;
+    MutedText* notice_;
+    AccountModeRow* modeRow_;
+    AccountFieldsCard* fields_;
+    QLabel* error_;
+    OutlinedButton* send_;
+    PrimaryButton* login_;
 };
 
 } // namespace briefing

@@ -1,0 +1,79 @@
+#include "pages/account/AccountModeButton.h"
+
+#include "look/Buttons.h"
+#include "look/Theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace briefing {
+
+namespace {
+constexpr int kHeight = 44;
+constexpr int kSidePadding = 16;
+constexpr qreal kRadius = 12;
+} // namespace
+
+AccountModeButton::AccountModeButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setFont(theme::font(15, QFont::Bold));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { fireIfSet(onSelect_); });
+}
+
+void AccountModeButton::setInputs(bool selected, const QString& label, Action onSelect)
+{
+    onSelect_ = std::move(onSelect);
+    if (label_ != label) {
+        label_ = label;
+        setButtonCaption(*this, label);
+        updateGeometry();
+    }
+    if (isChecked() != selected) {
+        setChecked(selected);
+        update();
+    }
+}
+
+QSize AccountModeButton::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(label_) + 2 * kSidePadding, kHeight);
+}
+
+QSize AccountModeButton::minimumSizeHint() const
+{
+    // Narrower than its label, it cuts the label with an ellipsis.
+    return QSize(2 * kSidePadding + fontMetrics().horizontalAdvance(QStringLiteral("…")), kHeight);
+}
+
+void AccountModeButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool selected = isChecked();
+    const bool hovered = underMouse() || isDown();
+    QColor fill = selected ? theme::accent : Qt::white;
+    if (hovered)
+        fill = selected ? theme::accent.darker(106) : theme::lightOrange;
+    const QColor outline = selected || hasFocus() ? theme::accent : theme::border;
+
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(frame, kRadius, kRadius);
+    painter.fillPath(path, fill);
+    painter.setPen(QPen(outline, 1));
+    painter.drawPath(path);
+
+    painter.setPen(selected ? QColor(Qt::white) : theme::ink);
+    painter.setFont(font());
+    const QRect textArea = rect().adjusted(kSidePadding, 0, -kSidePadding, 0);
+    painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(label_, Qt::ElideRight, textArea.width()));
+}
+
+} // namespace briefing
