@@ -47,7 +47,10 @@ QCoro::Task<> nextTurn()
 
 QCoro::Task<> passGate(Gate gate)
 {
-    co_await GateAwaiter{gate.state()};
+    // A named awaiter: GCC 12 destroys a braced temporary awaiter of a co_await twice
+    // when the coroutine suspends on it, releasing the gate's state once too often.
+    GateAwaiter awaiter{gate.state()};
+    co_await awaiter;
 }
 
 QCoro::Task<> FakeCore::initializeApp(const cv::cloud::CloudOptions&)
