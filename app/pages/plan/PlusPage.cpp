@@ -2,23 +2,57 @@
 
 #include "look/Buttons.h"
 #include "look/ScrollingPage.h"
+#include "look/TextElements.h"
+#include "pages/plan/PlanCard.h"
+#include "pages/plan/PlanFeatures.h"
 
 #include <QVBoxLayout>
 
 namespace briefing {
+
+namespace {
+// Room below the note, so its last line can be scrolled up from the window's edge.
+constexpr int kRoomBelowNote = 64;
+} // namespace
 
 PlusPage::PlusPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("plus-page"));
     auto* page = new ScrollingPage(760, this);
-    back_ = new LargeBackButton(page->body());
+    QWidget* body = page->body();
+    QVBoxLayout* column = page->column();
+
+    back_ = new LargeBackButton(body);
     back_->setObjectName(QStringLiteral("plan-back"));
-    openPreview_ = new PrimaryButton(page->body());
+    kicker_ = new Eyebrow(body);
+    kicker_->setObjectName(QStringLiteral("plan-kicker"));
+    title_ = new HeroText(body);
+    title_->setObjectName(QStringLiteral("plan-title"));
+    freeCard_ = new PlanCard(body);
+    freeCard_->setObjectName(QStringLiteral("plan-free-card"));
+    openPreview_ = new PrimaryButton(body);
     openPreview_->setObjectName(QStringLiteral("plan-open-preview"));
-    page->column()->addWidget(back_, 0, Qt::AlignLeft);
-    page->column()->addWidget(openPreview_);
-    page->column()->addStretch();
+    plusCard_ = new PlanCard(body);
+    plusCard_->setObjectName(QStringLiteral("plan-plus-card"));
+    note_ = new MutedText(body);
+    note_->setObjectName(QStringLiteral("plan-note"));
+    note_->setAlignment(Qt::AlignHCenter);
+
+    column->addWidget(back_, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+    column->addWidget(kicker_);
+    column->addWidget(title_);
+    column->addSpacing(12);
+    column->addWidget(freeCard_);
+    column->addSpacing(4);
+    column->addWidget(openPreview_);
+    column->addSpacing(4);
+    column->addWidget(plusCard_);
+    column->addSpacing(4);
+    column->addWidget(note_);
+    column->addSpacing(kRoomBelowNote);
+    column->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -30,8 +64,24 @@ PlusPage::PlusPage(QWidget* parent)
 void PlusPage::setInputs(PlusPageInputs inputs)
 {
     inputs_ = std::move(inputs);
-    back_->setCaption(tr2(inputs_.language, QStringLiteral("戻る"), QStringLiteral("Back")));
-    openPreview_->setCaption(tr2(inputs_.language, QStringLiteral("Plusのニュースを開く（デモ）"), QStringLiteral("Open the Plus briefing (Demo)")));
+    const AppLanguage l = inputs_.language;
+    back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
+    kicker_->setText(tr2(l, QStringLiteral("CORVALIND+　月300円"), QStringLiteral("CORVALIND+ · ¥300/MONTH")));
+    title_->setText(tr2(l, QStringLiteral("知りたいことを、\nもっと自分らしく。"), QStringLiteral("Follow what matters,\nyour way.")));
+    freeCard_->setInputs(PlanCardInputs{
+        QStringLiteral("Free"),
+        tr2(l, QStringLiteral("毎朝のニュースを、必要な分だけ。"), QStringLiteral("The essentials, every morning.")),
+        featureTexts(kFreePlanFeatures, l),
+        false,
+    });
+    openPreview_->setCaption(tr2(l, QStringLiteral("Plusのニュースを開く（デモ）"), QStringLiteral("Open the Plus briefing (Demo)")));
+    plusCard_->setInputs(PlanCardInputs{
+        QStringLiteral("Corvalind+"),
+        tr2(l, QStringLiteral("読み返しと、もっと細かい好み設定。"), QStringLiteral("More control and more ways to revisit stories.")),
+        featureTexts(kPlusPlanFeatures, l),
+        true,
+    });
+    note_->setText(tr2(l, QStringLiteral("この画面はデモです。決済はまだ行いません。"), QStringLiteral("This is a demo. No payment will be made.")));
 }
 
 } // namespace briefing

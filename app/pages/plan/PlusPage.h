@@ -5,9 +5,15 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace briefing {
 
+class Eyebrow;
+class HeroText;
 class LargeBackButton;
+class MutedText;
+class PlanCard;
 class PrimaryButton;
 
 struct PlusPageInputs {
@@ -16,7 +22,8 @@ struct PlusPageInputs {
     Action onOpenPlusPreview;
 };
 
-// Screen 3: the two plans side by side, and the switch into the Corvalind+ preview.
+// Screen 3: the two plans one above the other, and the switch into the Corvalind+
+// preview. It never looks at the preview flag, so it reads the same either way.
 class PlusPage final : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +33,12 @@ public:
 private:
     PlusPageInputs inputs_;
     LargeBackButton* back_;
+    Eyebrow* kicker_;
+    HeroText* title_;
+    PlanCard* freeCard_;
     PrimaryButton* openPreview_;
+    PlanCard* plusCard_;
+    MutedText* note_;
 };
 
 } // namespace briefing

@@ -3,11 +3,28 @@
 #include "look/Buttons.h"
 #include "look/LanguageSelector.h"
 #include "look/ScrollingPage.h"
+#include "look/SurfaceCard.h"
+#include "look/TextElements.h"
+#include "pages/settings/CurrentPlanCard.h"
 #include "support/Unhandled.h"
 
 #include <QVBoxLayout>
 
 namespace briefing {
+
+namespace {
+
+// Room below the last button, so it can be scrolled up from the window's edge.
+constexpr int kRoomBelowLogout = 64;
+
+SurfaceCard* sectionCard(QWidget* parent)
+{
+    auto* card = new SurfaceCard(parent);
+    card->setPadding(20);
+    return card;
+}
+
+} // namespace
 
 SettingsPage::SettingsPage(QWidget* parent)
     : QWidget(parent)
@@ -15,36 +32,58 @@ SettingsPage::SettingsPage(QWidget* parent)
     setObjectName(QStringLiteral("settings-page"));
     auto* page = new ScrollingPage(760, this);
     QWidget* body = page->body();
+    QVBoxLayout* column = page->column();
+
     back_ = new LargeBackButton(body);
     back_->setObjectName(QStringLiteral("settings-back"));
-    changeInterests_ = new OutlinedButton(body);
+    kicker_ = new Eyebrow(body);
+    title_ = new HeroText(body);
+    description_ = new DescriptionText(body);
+
+    SurfaceCard* preferences = sectionCard(body);
+    preferencesLabel_ = new FieldLabel(preferences);
+    preferencesNote_ = new MutedText(preferences, 14);
+    changeInterests_ = new OutlinedButton(preferences);
     changeInterests_->setObjectName(QStringLiteral("settings-change-interests"));
     changeInterests_->setGlyph(Glyph::tune);
-    languageSelector_ = new LanguageSelector(body);
-    comparePlans_ = new OutlinedButton(body);
-    comparePlans_->setObjectName(QStringLiteral("settings-compare-plans"));
-    comparePlans_->setGlyph(Glyph::workspacePremium);
-    returnToFree_ = new TextButton(body);
-    returnToFree_->setObjectName(QStringLiteral("settings-return-to-free"));
+    preferences->contentLayout()->addWidget(preferencesLabel_);
+    preferences->contentLayout()->addWidget(preferencesNote_);
+    preferences->contentLayout()->addSpacing(4);
+    preferences->contentLayout()->addWidget(changeInterests_, 0, Qt::AlignLeft);
+
+    SurfaceCard* display = sectionCard(body);
+    languageLabel_ = new FieldLabel(display);
+    languageSelector_ = new LanguageSelector(display);
+    languageLabel_->setBuddy(languageSelector_);
+    display->contentLayout()->addWidget(languageLabel_);
+    display->contentLayout()->addSpacing(4);
+    display->contentLayout()->addWidget(languageSelector_, 0, Qt::AlignLeft);
+
+    currentPlan_ = new CurrentPlanCard(body);
+
     logout_ = new OutlinedButton(body);
     logout_->setObjectName(QStringLiteral("settings-logout"));
     logout_->setGlyph(Glyph::logout);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{back_, changeInterests_, languageSelector_, comparePlans_, returnToFree_, logout_})
-        page->column()->addWidget(w, 0, Qt::AlignLeft);
-    page->column()->addStretch();
+    column->addWidget(back_, 0, Qt::AlignLeft);
+    column->addSpacing(8);
+    column->addWidget(kicker_);
+    column->addWidget(title_);
+    column->addWidget(description_);
+    column->addWidget(preferences);
+    column->addWidget(display);
+    column->addWidget(currentPlan_);
+    column->addSpacing(8);
+    column->addWidget(logout_, 0, Qt::AlignLeft);
+    column->addSpacing(kRoomBelowLogout);
+    column->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
     connect(back_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBackToBriefing); });
     connect(changeInterests_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onChangeInterests); });
-    connect(comparePlans_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onComparePlans); });
-    connect(returnToFree_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onReturnToFree); });
-    connect(logout_, &QPushButton::clicked, this, [this] {
-        if (inputs_.onLogout)
-            runDetached(fire(inputs_.onLogout), QStringLiteral("logging out"));
-    });
+    connect(logout_, &QPushButton::clicked, this, &SettingsPage::logOut);
 }
 
 void SettingsPage::setInputs(SettingsPageInputs inputs)
@@ -52,12 +91,35 @@ void SettingsPage::setInputs(SettingsPageInputs inputs)
     inputs_ = std::move(inputs);
     const AppLanguage l = inputs_.language;
     back_->setCaption(tr2(l, QStringLiteral("ニュースに戻る"), QStringLiteral("Back to briefing")));
+    kicker_->setText(tr2(l, QStringLiteral("設定"), QStringLiteral("SETTINGS")));
+    title_->setText(tr2(l, QStringLiteral("自分に合う形へ、\nいつでも変更。"), QStringLiteral("Make Corvalind yours,\nanytime.")));
+    description_->setText(tr2(l, QStringLiteral("言語やプランをここから確認・変更できます。デモ版では端末に保存されません。"),
+                              QStringLiteral("Review or change your language and plan here. Demo settings are not saved to your device.")));
+
+    preferencesLabel_->setText(tr2(l, QStringLiteral("ニュースの好み"), QStringLiteral("News preferences")));
+    preferencesNote_->setText(tr2(l, QStringLiteral("優先して読みたい話題を変更できます。"), QStringLiteral("Change the topics you want to see first.")));
     changeInterests_->setCaption(tr2(l, QStringLiteral("興味を変更する"), QStringLiteral("Change interests")));
+
+    const QString languageLabel = tr2(l, QStringLiteral("表示言語"), QStringLiteral("Display language"));
+    languageLabel_->setText(languageLabel);
+    languageSelector_->setAccessibleName(languageLabel);
     languageSelector_->setInputs(l, inputs_.onLanguageChanged);
-    comparePlans_->setCaption(tr2(l, QStringLiteral("プランを比較する"), QStringLiteral("Compare plans")));
-    returnToFree_->setCaption(tr2(l, QStringLiteral("Free表示に戻す"), QStringLiteral("Return to Free view")));
-    returnToFree_->setVisible(inputs_.isPlusPreview);
+
+    currentPlan_->setInputs(CurrentPlanCardInputs{
+        l,
+        inputs_.isPlusPreview,
+        inputs_.onComparePlans,
+        inputs_.onReturnToFree,
+    });
+
     logout_->setCaption(tr2(l, QStringLiteral("ログアウト"), QStringLiteral("Log out")));
+}
+
+void SettingsPage::logOut()
+{
+    // The button stays enabled: a second press starts a second logout.
+    if (inputs_.onLogout)
+        runDetached(fire(inputs_.onLogout), QStringLiteral("logging out"));
 }
 
 } // namespace briefing

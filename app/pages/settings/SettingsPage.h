@@ -7,10 +7,15 @@
 
 namespace briefing {
 
+class CurrentPlanCard;
+class DescriptionText;
+class Eyebrow;
+class FieldLabel;
+class HeroText;
 class LanguageSelector;
 class LargeBackButton;
+class MutedText;
 class OutlinedButton;
-class TextButton;
 
 struct SettingsPageInputs {
     AppLanguage language = AppLanguage::ja;
@@ -23,7 +28,8 @@ struct SettingsPageInputs {
     AsyncAction onLogout;
 };
 
-// Screen 4: language, interests, plan and logging out.
+// Screen 4: interests, display language, the current plan and logging out. Every
+// action goes to the shell; the page keeps nothing of its own.
 class SettingsPage final : public QWidget {
     Q_OBJECT
 public:
@@ -31,12 +37,19 @@ public:
     void setInputs(SettingsPageInputs inputs);
 
 private:
+    void logOut();
+
     SettingsPageInputs inputs_;
     LargeBackButton* back_;
+    Eyebrow* kicker_;
+    HeroText* title_;
+    DescriptionText* description_;
+    FieldLabel* preferencesLabel_;
+    MutedText* preferencesNote_;
     OutlinedButton* changeInterests_;
+    FieldLabel* languageLabel_;
     LanguageSelector* languageSelector_;
-    OutlinedButton* comparePlans_;
-    TextButton* returnToFree_;
+    CurrentPlanCard* currentPlan_;
     OutlinedButton* logout_;
 };
 
