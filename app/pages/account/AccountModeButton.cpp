@@ -19,7 +19,8 @@ AccountModeButton::AccountModeButton(QWidget* parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab; a click leaves the focus in the field being filled in.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setFont(theme::font(15, QFont::Bold));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -60,13 +61,16 @@ void AccountModeButton::paintEvent(QPaintEvent*)
     QColor fill = selected ? theme::accent : Qt::white;
     if (hovered)
         fill = selected ? theme::accent.darker(106) : theme::lightOrange;
-    const QColor outline = selected || hasFocus() ? theme::accent : theme::border;
+    // Keyboard focus shows as a stronger outline, on the selected button too.
+    const QColor outline = hasFocus() ? theme::accent.darker(130) : selected ? theme::accent : theme::border;
+    const qreal outlineWidth = hasFocus() ? 2 : 1;
 
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal inset = outlineWidth / 2;
+    const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QPainterPath path;
     path.addRoundedRect(frame, kRadius, kRadius);
     painter.fillPath(path, fill);
-    painter.setPen(QPen(outline, 1));
+    painter.setPen(QPen(outline, outlineWidth));
     painter.drawPath(path);
 
     painter.setPen(selected ? QColor(Qt::white) : theme::ink);
