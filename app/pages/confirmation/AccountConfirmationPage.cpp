@@ -1,27 +1,102 @@
 #include "pages/confirmation/AccountConfirmationPage.h"
 
 #include "look/Buttons.h"
+#include "look/CentredColumn.h"
 #include "look/LanguageSelector.h"
 #include "look/ScrollingPage.h"
+#include "look/SurfaceCard.h"
+#include "look/TextElements.h"
+#include "look/Theme.h"
+#include "pages/confirmation/ConfirmationRow.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace briefing {
+
+namespace {
+
+constexpr int kColumnWidth = 620;
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("confirmation-divider"));
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("QFrame#confirmation-divider { background: %1; border: none; }").arg(theme::css(theme::border)));
+    return line;
+}
+
+} // namespace
+
+QString passwordMask(const QString& password)
+{
+    return QString(password.size(), QChar(0x2022));
+}
 
 AccountConfirmationPage::AccountConfirmationPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("confirmation-page"));
     auto* page = new ScrollingPage(1040, this);
-    back_ = new LargeBackButton(page->body());
-    back_->setObjectName(QStringLiteral("confirmation-back"));
-    languageSelector_ = new LanguageSelector(page->body());
-    continue_ = new PrimaryButton(page->body());
-    continue_->setObjectName(QStringLiteral("confirmation-continue"));
-    page->column()->addWidget(back_, 0, Qt::AlignLeft);
-    page->column()->addWidget(languageSelector_, 0, Qt::AlignLeft);
-    page->column()->addWidget(continue_);
+    auto* centred = new CentredColumn(kColumnWidth, page->body());
+    QVBoxLayout* column = centred->column();
+    QWidget* body = centred->body();
+    page->column()->addWidget(centred);
     page->column()->addStretch();
+
+    // Back at the left, the language block at the right, their bottoms in line.
+    auto* topRow = new QHBoxLayout;
+    topRow->setSpacing(16);
+    back_ = new LargeBackButton(body);
+    back_->setObjectName(QStringLiteral("confirmation-back"));
+    topRow->addWidget(back_, 0, Qt::AlignLeft | Qt::AlignBottom);
+    topRow->addStretch(1);
+    auto* languageBlock = new QVBoxLayout;
+    languageBlock->setSpacing(6);
+    languageLabel_ = new FieldLabel(body);
+    languageLabel_->setText(QStringLiteral("Language"));
+    languageSelector_ = new LanguageSelector(body);
+    languageLabel_->setBuddy(languageSelector_);
+    languageBlock->addWidget(languageLabel_);
+    languageBlock->addWidget(languageSelector_, 0, Qt::AlignLeft);
+    topRow->addLayout(languageBlock);
+    column->addLayout(topRow);
+    column->addSpacing(14);
+
+    kicker_ = new Eyebrow(body);
+    title_ = new HeroText(body);
+    description_ = new DescriptionText(body);
+    column->addWidget(kicker_);
+    column->addWidget(title_);
+    column->addWidget(description_);
+
+    auto* card = new SurfaceCard(body);
+    card->contentLayout()->setContentsMargins(22, 4, 22, 4);
+    card->contentLayout()->setSpacing(0);
+    emailRow_ = new ConfirmationRow(card);
+    emailRow_->setObjectName(QStringLiteral("confirmation-email"));
+    ageRow_ = new ConfirmationRow(card);
+    ageRow_->setObjectName(QStringLiteral("confirmation-age"));
+    passwordRow_ = new ConfirmationRow(card);
+    passwordRow_->setObjectName(QStringLiteral("confirmation-password"));
+    card->contentLayout()->addWidget(emailRow_);
+    card->contentLayout()->addWidget(divider(card));
+    card->contentLayout()->addWidget(ageRow_);
+    card->contentLayout()->addWidget(divider(card));
+    card->contentLayout()->addWidget(passwordRow_);
+    column->addWidget(card);
+
+    note_ = new MutedText(body, 13);
+    note_->setObjectName(QStringLiteral("confirmation-note"));
+    column->addWidget(note_);
+    column->addSpacing(10);
+
+    continue_ = new PrimaryButton(body);
+    continue_->setObjectName(QStringLiteral("confirmation-continue"));
+    continue_->setDisabledLook(false);
+    column->addWidget(continue_);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -32,9 +107,20 @@ AccountConfirmationPage::AccountConfirmationPage(QWidget* parent)
 void AccountConfirmationPage::setInputs(AccountConfirmationPageInputs inputs)
 {
     inputs_ = std::move(inputs);
-    back_->setCaption(tr2(inputs_.language, QStringLiteral("戻る"), QStringLiteral("Back")));
-    languageSelector_->setInputs(inputs_.language, inputs_.onLanguageChanged);
-    continue_->setCaption(tr2(inputs_.language, QStringLiteral("アカウントを作成して次へ"), QStringLiteral("Create account and continue")));
+    const AppLanguage language = inputs_.language;
+    back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
+    languageSelector_->setInputs(language, inputs_.onLanguageChanged);
+    kicker_->setText(tr2(language, QStringLiteral("登録内容を確認"), QStringLiteral("CHECK YOUR DETAILS")));
+    title_->setText(tr2(language, QStringLiteral("アカウントを作成"), QStringLiteral("Create your account")));
+    description_->setText(tr2(language, QStringLiteral("メール認証が完了しました。内容を確認して次へ進めます。"),
+                              QStringLiteral("Email verification is complete. Review your details before continuing.")));
+    emailRow_->setTexts(tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")), inputs_.pendingEmail);
+    ageRow_->setTexts(tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")), inputs_.pendingAge);
+    passwordRow_->setTexts(tr2(language, QStringLiteral("パスワード"), QStringLiteral("Password")),
+                           passwordMask(inputs_.pendingPassword));
+    note_->setText(tr2(language, QStringLiteral("認証後の内容は、この画面では変更できません。変更する場合は戻るを押してください。"),
+                       QStringLiteral("These details cannot be edited here. Use Back if you need to make a change.")));
+    continue_->setCaption(tr2(language, QStringLiteral("アカウントを作成して次へ"), QStringLiteral("Create account and continue")));
 }
 
 } // namespace briefing

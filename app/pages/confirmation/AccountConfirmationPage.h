@@ -7,8 +7,14 @@
 
 namespace briefing {
 
+class ConfirmationRow;
+class DescriptionText;
+class Eyebrow;
+class FieldLabel;
+class HeroText;
 class LanguageSelector;
 class LargeBackButton;
+class MutedText;
 class PrimaryButton;
 
 struct AccountConfirmationPageInputs {
@@ -21,6 +27,10 @@ struct AccountConfirmationPageInputs {
     Action onContinue;
 };
 
+// The password as the review shows it: one bullet per UTF-16 code unit, so a character
+// outside the Basic Multilingual Plane counts twice.
+QString passwordMask(const QString& password);
+
 // Screen 6: the reader reviews the details entered at sign-up.
 class AccountConfirmationPage final : public QWidget {
     Q_OBJECT
@@ -31,7 +41,15 @@ public:
 private:
     AccountConfirmationPageInputs inputs_;
     LargeBackButton* back_;
+    FieldLabel* languageLabel_;
     LanguageSelector* languageSelector_;
+    Eyebrow* kicker_;
+    HeroText* title_;
+    DescriptionText* description_;
+    ConfirmationRow* emailRow_;
+    ConfirmationRow* ageRow_;
+    ConfirmationRow* passwordRow_;
+    MutedText* note_;
     PrimaryButton* continue_;
 };
 

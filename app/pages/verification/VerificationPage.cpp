@@ -1,31 +1,168 @@
 #include "pages/verification/VerificationPage.h"
 
 #include "look/Buttons.h"
-#include "look/ScrollingPage.h"
+#include "look/SnackBar.h"
+#include "pages/verification/VerificationTexts.h"
+#include "pages/verification/VerificationView.h"
+#include "support/Unhandled.h"
 
+#include <corvalind/cloud/CloudError.h>
+#include <corvalind/cloud/CoreClient.h>
+#include <corvalind/engine/TimerSource.h>
+
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace briefing {
 
+namespace {
+constexpr std::chrono::seconds kPollInterval{3};
+constexpr std::chrono::seconds kCountdownStep{1};
+} // namespace
+
 VerificationPage::VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core, QWidget* parent)
-    : QWidget(parent), timers_(timers), core_(core)
+    : QWidget(parent), timers_(timers), core_(core), view_(new VerificationView(this))
 {
     setObjectName(QStringLiteral("verification-page"));
-    auto* page = new ScrollingPage(1040, this);
-    back_ = new LargeBackButton(page->body());
-    back_->setObjectName(QStringLiteral("verification-back"));
-    page->column()->addWidget(back_, 0, Qt::AlignLeft);
-    page->column()->addStretch();
+    state_.cooldownSeconds = kResendCooldownSeconds;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page);
-    connect(back_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBack); });
+    layout->addWidget(view_);
+    connect(view_->backButton(), &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBack); });
+    connect(view_->resendButton(), &QPushButton::clicked, this, [this] { pressResend(); });
+    refresh();
+}
+
+VerificationPage::~VerificationPage()
+{
+    // Checks and resends under way outlive the page; they find it gone and stop there.
+    stop();
 }
 
 void VerificationPage::setInputs(VerificationPageInputs inputs)
 {
+    const bool wasActive = inputs_.active;
     inputs_ = std::move(inputs);
-    back_->setCaption(tr2(inputs_.language, QStringLiteral("戻る"), QStringLiteral("Back")));
+    if (inputs_.active && !wasActive)
+        start();
+    else if (!inputs_.active && wasActive)
+        stop();
+    refresh();
+}
+
+void VerificationPage::start()
+{
+    // A check or resend from an earlier visit keeps its flag and finishes as usual.
+    stop();
+    state_.cooldownSeconds = kResendCooldownSeconds;
+    state_.errorText.reset();
+    if (!core_.hasApp())
+        return;
+    state_.pollTimer = timers_.startPeriodic(kPollInterval, [this] {
+        runDetached(checkVerification(), QStringLiteral("checking the e-mail verification"));
+    });
+    startCooldown();
+}
+
+void VerificationPage::stop()
+{
+    state_.pollTimer.reset();
+    state_.cooldownTimer.reset();
+}
+
+void VerificationPage::startCooldown()
+{
+    state_.cooldownTimer = timers_.startPeriodic(kCountdownStep, [this] { countDown(); });
+}
+
+void VerificationPage::countDown()
+{
+    // From 60 the label shows 60 during the first second and 1 during the sixtieth.
+    if (state_.cooldownSeconds <= 1) {
+        state_.cooldownTimer.reset();
+        state_.cooldownSeconds = 0;
+    } else {
+        --state_.cooldownSeconds;
+    }
+    refresh();
+}
+
+QCoro::Task<> VerificationPage::checkVerification()
+{
+    if (state_.checking)
+        co_return;
+    state_.checking = true;
+    QPointer<VerificationPage> self(this);
+    try {
+        co_await fire(inputs_.onCompleteVerification);
+    } catch (const cv::cloud::AuthError&) {
+        // Not verified yet, nobody signed in, or the reload failed: the poll goes on.
+        if (self)
+            state_.checking = false;
+        co_return;
+    } catch (const cv::cloud::CloudError&) {
+        // Verified, but the profile was not written: the next check repeats the whole
+        // completion.
+        if (!self)
+            co_return;
+        state_.checking = false;
+        state_.errorText = profileNotSavedNotice(inputs_.language);
+        refresh();
+        co_return;
+    } catch (...) {
+        if (self)
+            state_.checking = false;
+        throw;
+    }
+    if (!self)
+        co_return;
+    state_.checking = false;
+    state_.pollTimer.reset();
+}
+
+void VerificationPage::pressResend()
+{
+    if (!resendButtonEnabled(state_.cooldownSeconds, state_.resending))
+        return;
+    runDetached(resend(), QStringLiteral("resending the verification e-mail"));
+}
+
+QCoro::Task<> VerificationPage::resend()
+{
+    QPointer<VerificationPage> self(this);
+    const QPointer<QWidget> snackBarHost = SnackBar::hostOf(this);
+    state_.resending = true;
+    refresh();
+    std::exception_ptr unhandled;
+    try {
+        co_await fire(inputs_.onResendVerification);
+        if (self) {
+            state_.cooldownSeconds = kResendCooldownSeconds;
+            state_.cooldownTimer.reset();
+            if (inputs_.active)
+                startCooldown();
+        }
+    } catch (const cv::cloud::AuthError& error) {
+        // The countdown stays at 0: the button is offered again at once.
+        if (self && snackBarHost)
+            SnackBar::showMessage(snackBarHost, resendFailedMessage(error.message()), timers_);
+    } catch (...) {
+        unhandled = std::current_exception();
+    }
+    if (self) {
+        state_.resending = false;
+        refresh();
+    }
+    if (unhandled)
+        std::rethrow_exception(unhandled);
+}
+
+void VerificationPage::refresh()
+{
+    view_->present(VerificationViewModel{inputs_.language, inputs_.pendingEmail, state_.cooldownSeconds, state_.resending,
+                                         state_.errorText});
 }
 
 } // namespace briefing

@@ -3,18 +3,23 @@
 #include "look/AppLanguage.h"
 #include "support/Actions.h"
 
+#include <QCoroTask>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 namespace cv::cloud {
 class CoreClient;
 }
 namespace cv::engine {
+class PeriodicTimer;
 class TimerSource;
-}
+} // namespace cv::engine
 
 namespace briefing {
 
-class LargeBackButton;
+class VerificationView;
 
 struct VerificationPageInputs {
     AppLanguage language = AppLanguage::ja;
@@ -26,17 +31,40 @@ struct VerificationPageInputs {
 };
 
 // Screen 5: waits for the address to be verified, and offers to send the e-mail again.
+// While `active`, it asks every 3 seconds to complete the verification and counts down
+// the seconds before a resend; both start afresh at each entry and stop when it is left.
 class VerificationPage final : public QWidget {
     Q_OBJECT
 public:
     VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core, QWidget* parent = nullptr);
+    ~VerificationPage() override;
+
     void setInputs(VerificationPageInputs inputs);
 
 private:
+    void start();
+    void stop();
+    void startCooldown();
+    void countDown();
+    void pressResend();
+    QCoro::Task<> checkVerification();
+    QCoro::Task<> resend();
+    void refresh();
+
     cv::engine::TimerSource& timers_;
     const cv::cloud::CoreClient& core_;
     VerificationPageInputs inputs_;
-    LargeBackButton* back_;
+    VerificationView* view_;
+
+    struct State {
+        std::unique_ptr<cv::engine::PeriodicTimer> pollTimer;
+        std::unique_ptr<cv::engine::PeriodicTimer> cooldownTimer;
+        bool checking = false;
+        int cooldownSeconds;
+        bool resending = false;
+        std::optional<QString> errorText;
+    };
+    State state_;
 };
 
 } // namespace briefing
