@@ -18,6 +18,13 @@
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
+    // Saves and other calls still running finish against this fixture, not the next one's.
+    void TearDown() override
+    {
+        settle();
+        app.reset();
+        settle();
+    }
 
     void start()
     {
