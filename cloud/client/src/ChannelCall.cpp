@@ -38,8 +38,10 @@ private:
 QCoro::Task<QCborValue> callChannel(engine::AppMessenger& messenger, const char* channel, QString method,
                                     QCborMap args, ErrorKind kind)
 {
-    engine::ChannelReply reply = co_await ReplyAwaiter(messenger, QString::fromLatin1(channel),
-                                                       channel::encodeCall(method, args));
+    // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice when the
+    // coroutine suspends on it.
+    ReplyAwaiter awaiter(messenger, QString::fromLatin1(channel), channel::encodeCall(method, args));
+    engine::ChannelReply reply = co_await awaiter;
     if (!reply.ok) {
         if (kind == ErrorKind::Auth && reply.errorCode != QLatin1String(engine::kChannelNotRegistered))
             throw AuthError(reply.errorCode, reply.errorMessage);
