@@ -1,11 +1,55 @@
 #include "pages/interests/InterestsPage.h"
 
+#include "content/InterestCatalogue.h"
 #include "look/Buttons.h"
+#include "look/MaterialIcon.h"
 #include "look/ScrollingPage.h"
+#include "look/SectionTitle.h"
+#include "look/SurfaceCard.h"
+#include "look/TextElements.h"
+#include "look/Theme.h"
+#include "pages/feed/PlanPreviewPill.h"
+#include "pages/interests/ChoiceChipRow.h"
+#include "pages/interests/FieldDecoration.h"
+#include "pages/interests/FreeLimitCard.h"
+#include "pages/interests/InterestRules.h"
+#include "pages/interests/LimitSheet.h"
+#include "pages/interests/OtherHint.h"
+#include "pages/interests/PermissionSetupCard.h"
+#include "pages/interests/SelectionRow.h"
+#include "pages/interests/StepGuide.h"
+#include "pages/interests/TopicGrid.h"
 
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace briefing {
+
+namespace {
+
+const OrderedStringSet& orEmpty(const OrderedStringSet* set)
+{
+    static const OrderedStringSet none;
+    return set ? *set : none;
+}
+
+// A step section: its heading over what it offers, hidden while the step is closed.
+QWidget* stepSection(QWidget* parent, const char* name, SectionTitle*& title)
+{
+    auto* section = new QWidget(parent);
+    section->setObjectName(QString::fromLatin1(name));
+    title = new SectionTitle(section);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(title);
+    return section;
+}
+
+} // namespace
 
 InterestsPage::InterestsPage(QWidget* parent)
     : QWidget(parent)
@@ -13,27 +57,94 @@ InterestsPage::InterestsPage(QWidget* parent)
     setObjectName(QStringLiteral("interests-page"));
     auto* page = new ScrollingPage(1040, this);
     QWidget* body = page->body();
+
     back_ = new LargeBackButton(body);
     back_->setObjectName(QStringLiteral("interests-back"));
-    planNoteButton_ = new TextButton(body);
+    eyebrow_ = new Eyebrow(body);
+    hero_ = new HeroText(body);
+    description_ = new DescriptionText(body);
+    pill_ = new PlanPreviewPill(body);
+    // Object names pick one control in the whole window: the feed's pill keeps its own.
+    pill_->setObjectName(QStringLiteral("interests-preview-pill"));
+    if (auto* freeView = pill_->findChild<QPushButton*>(QStringLiteral("preview-pill-free-view")))
+        freeView->setObjectName(QStringLiteral("interests-preview-pill-free-view"));
+    setup_ = new PermissionSetupCard(body);
+
+    planNote_ = new SurfaceCard(body);
+    auto* award = new QLabel(planNote_);
+    award->setPixmap(materialIcon(Glyph::militaryTech, theme::accent, 24).pixmap(24, 24));
+    planNoteText_ = new QLabel(planNote_);
+    planNoteText_->setTextFormat(Qt::PlainText);
+    planNoteText_->setWordWrap(true);
+    planNoteText_->setFont(theme::font(14, QFont::Medium));
+    planNoteText_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    planNoteButton_ = new TextButton(planNote_);
     planNoteButton_->setObjectName(QStringLiteral("interests-plan-note-button"));
-    notifications_ = new OutlinedButton(body);
-    notifications_->setObjectName(QStringLiteral("setup-notifications"));
-    weather_ = new OutlinedButton(body);
-    weather_->setObjectName(QStringLiteral("setup-weather"));
+    auto* noteRow = new QHBoxLayout;
+    noteRow->setSpacing(12);
+    noteRow->addWidget(award);
+    noteRow->addWidget(planNoteText_, 1);
+    noteRow->addWidget(planNoteButton_);
+    planNote_->contentLayout()->addLayout(noteRow);
+
+    stepGuide_ = new StepGuide(body);
+    grid_ = new TopicGrid(body);
+
+    areaStep_ = stepSection(body, "interests-step-areas", areaTitle_);
+    areaChips_ = new ChoiceChipRow(true, areaStep_);
+    areaChips_->setObjectName(QStringLiteral("interests-area-chips"));
+    areaStep_->layout()->addWidget(areaChips_);
+
+    detailStep_ = stepSection(body, "interests-step-details", detailTitle_);
+    detailChips_ = new ChoiceChipRow(false, detailStep_);
+    detailChips_->setObjectName(QStringLiteral("interests-detail-chips"));
+    detailStep_->layout()->addWidget(detailChips_);
+
+    ownNameStep_ = stepSection(body, "interests-step-own-name", ownNameTitle_);
+    otherNameField_ = new QLineEdit(ownNameStep_);
+    otherNameField_->setObjectName(QStringLiteral("interests-own-name"));
+    otherNameField_->setFont(theme::font(16));
+    ownNameTitle_->titleLabel()->setBuddy(otherNameField_);
+    addOwnName_ = new OutlinedButton(ownNameStep_);
+    addOwnName_->setObjectName(QStringLiteral("interests-add-own-name"));
+    auto* ownNameColumn = static_cast<QVBoxLayout*>(ownNameStep_->layout());
+    ownNameColumn->addWidget(otherNameField_);
+    ownNameColumn->addSpacing(6);
+    ownNameColumn->addWidget(addOwnName_, 0, Qt::AlignLeft);
+
+    selection_ = new SelectionRow(body);
+    limitCard_ = new FreeLimitCard(body);
+    otherHint_ = new OtherHint(body);
     viewNews_ = new PrimaryButton(body);
     viewNews_->setObjectName(QStringLiteral("interests-view-news"));
     skip_ = new OutlinedButton(body);
     skip_->setObjectName(QStringLiteral("interests-skip"));
     skip_->setGlyph(Glyph::arrowForward);
+    skip_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    page->column()->addWidget(back_, 0, Qt::AlignLeft);
-    page->column()->addWidget(planNoteButton_, 0, Qt::AlignLeft);
-    page->column()->addWidget(notifications_, 0, Qt::AlignLeft);
-    page->column()->addWidget(weather_, 0, Qt::AlignLeft);
-    page->column()->addWidget(viewNews_);
-    page->column()->addWidget(skip_);
-    page->column()->addStretch();
+    QVBoxLayout* column = page->column();
+    column->addWidget(back_, 0, Qt::AlignLeft);
+    column->addSpacing(4);
+    column->addWidget(eyebrow_);
+    column->addWidget(hero_);
+    column->addWidget(description_);
+    column->addWidget(pill_);
+    column->addWidget(setup_);
+    column->addWidget(planNote_);
+    column->addSpacing(8);
+    column->addWidget(stepGuide_);
+    column->addWidget(grid_);
+    column->addWidget(areaStep_);
+    column->addWidget(detailStep_);
+    column->addWidget(ownNameStep_);
+    column->addWidget(selection_);
+    column->addWidget(limitCard_);
+    column->addSpacing(4);
+    column->addWidget(otherHint_);
+    column->addSpacing(8);
+    column->addWidget(viewNews_);
+    column->addWidget(skip_);
+    column->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -42,28 +153,151 @@ InterestsPage::InterestsPage(QWidget* parent)
     connect(planNoteButton_, &QPushButton::clicked, this, [this] {
         fireIfSet(inputs_.isPlusPreview ? inputs_.onReturnToFree : inputs_.onViewPlus);
     });
-    connect(notifications_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onEnableNotifications); });
-    connect(weather_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onEnableWeather); });
+    connect(grid_, &TopicGrid::tapped, this, [this](const QString& topic) {
+        state_.tapTopic(topic, inputs_);
+        refresh();
+    });
+    connect(areaChips_, &ChoiceChipRow::chosen, this, [this](const QString& area) {
+        state_.chooseArea(area);
+        refresh();
+    });
+    connect(detailChips_, &ChoiceChipRow::chosen, this, &InterestsPage::chooseDetail);
+    connect(addOwnName_, &QPushButton::clicked, this, [this] {
+        const QString name = trimOwnName(otherNameField_->text());
+        if (!name.isEmpty())
+            chooseDetail(name);
+    });
+    // Removing never meets the limit.
+    connect(selection_, &SelectionRow::removeRequested, this, [this](const QString& entry) {
+        if (inputs_.onToggleDetail)
+            fire(inputs_.onToggleDetail, entry);
+    });
     connect(viewNews_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onViewNews); });
     connect(skip_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onViewNews); });
+
+    refresh();
+}
+
+InterestsPage::~InterestsPage()
+{
+    // The sheet lives on the window, which may outlast the page.
+    delete sheet_.data();
+}
+
+LimitSheet* InterestsPage::limitSheet() const
+{
+    return sheet_.data();
+}
+
+QString InterestsPage::label(AppLanguage language, const QString& key)
+{
+    return interestLabel(language, key);
 }
 
 void InterestsPage::setInputs(InterestsPageInputs inputs)
 {
     inputs_ = std::move(inputs);
+    refresh();
+}
+
+void InterestsPage::refresh()
+{
     const AppLanguage l = inputs_.language;
+    const OrderedStringSet& details = orEmpty(inputs_.selectedDetails);
+    const bool preview = inputs_.isPlusPreview;
+
     back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
-    planNoteButton_->setCaption(inputs_.isPlusPreview ? tr2(l, QStringLiteral("Free表示に戻す"), QStringLiteral("Return to Free view"))
-                                                      : tr2(l, QStringLiteral("Plusを見る"), QStringLiteral("View Plus")));
-    notifications_->setCaption(inputs_.notificationsEnabled
-                                   ? tr2(l, QStringLiteral("通知を許可済み"), QStringLiteral("Notifications enabled"))
-                                   : tr2(l, QStringLiteral("ニュースの通知を許可"), QStringLiteral("Allow briefing notifications")));
-    notifications_->setEnabled(!inputs_.notificationsEnabled);
-    weather_->setCaption(inputs_.weatherEnabled ? tr2(l, QStringLiteral("天気表示を許可済み"), QStringLiteral("Weather enabled"))
-                                                : tr2(l, QStringLiteral("現在地の天気を表示"), QStringLiteral("Show local weather")));
-    weather_->setEnabled(!inputs_.weatherEnabled);
+    eyebrow_->setText(tr2(l, QStringLiteral("自分の好みを登録"), QStringLiteral("SET YOUR INTERESTS")));
+    hero_->setText(tr2(l, QStringLiteral("気になるニュースを、\n先に届ける"), QStringLiteral("Put the news you care about\nfirst.")));
+    description_->setText(tr2(l, QStringLiteral("ジャンルを選んでください。あとからいつでも変えられます。"),
+                              QStringLiteral("Choose topics you care about. You can change them anytime.")));
+    pill_->setVisible(preview);
+    if (preview)
+        pill_->setInputs(l, {});
+    setup_->setInputs(l, inputs_.notificationsEnabled, inputs_.weatherEnabled, inputs_.onEnableNotifications,
+                      inputs_.onEnableWeather);
+    planNoteText_->setText(preview ? tr2(l, QStringLiteral("Corvalind+の体験表示中です。詳細設定は無制限です。"),
+                                         QStringLiteral("You are previewing Corvalind+ with unlimited detailed preferences."))
+                                   : tr2(l, QStringLiteral("Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。"),
+                                         QStringLiteral("Corvalind+ gives you unlimited detailed preferences. Preview it in this demo.")));
+    planNoteButton_->setCaption(preview ? tr2(l, QStringLiteral("Free表示に戻す"), QStringLiteral("Return to Free view"))
+                                        : tr2(l, QStringLiteral("Plusを見る"), QStringLiteral("View Plus")));
+    stepGuide_->setLanguage(l);
+    grid_->setInputs(l, state_.openTopic);
+    refreshSteps(l, details);
+
+    selection_->setVisible(!details.isEmpty());
+    if (!details.isEmpty())
+        selection_->setInputs(l, details, preview);
+    const bool limitReached = freeLimitReached(preview, details.size());
+    limitCard_->setVisible(limitReached);
+    if (limitReached)
+        limitCard_->setInputs(l, inputs_.onViewPlus);
+    otherHint_->setLanguage(l);
     viewNews_->setCaption(tr2(l, QStringLiteral("選んだ話題でニュースを見る"), QStringLiteral("View news with these interests")));
     skip_->setCaption(tr2(l, QStringLiteral("今は選ばず、ニュースを見る"), QStringLiteral("Skip for now and view news")));
+    if (sheet_)
+        sheet_->setLanguage(l);
+}
+
+void InterestsPage::refreshSteps(AppLanguage l, const OrderedStringSet& details)
+{
+    const QString other = catalogueText(otherAreaKey);
+    const std::optional<QString>& topic = state_.openTopic;
+    const std::optional<QString>& area = state_.openArea;
+
+    areaStep_->setVisible(topic.has_value());
+    if (topic) {
+        areaTitle_->setTexts(QStringLiteral("STEP 2"), tr2(l, QStringLiteral("気になる分野を選ぶ"), QStringLiteral("Choose an area")));
+        QList<ChoiceChipRow::Entry> chips;
+        for (const QString& key : areasOfTopic(*topic))
+            chips.append({key, label(l, key), area == key});
+        chips.append({other, tr2(l, QStringLiteral("その他"), QStringLiteral("Other")), area == other});
+        areaChips_->setEntries(chips);
+    }
+
+    const bool ownName = area == other;
+    detailStep_->setVisible(area && !ownName);
+    if (area && !ownName) {
+        detailTitle_->setTexts(QStringLiteral("STEP 3"), tr2(l, QStringLiteral("さらに詳しく選ぶ"), QStringLiteral("Choose details")));
+        QList<ChoiceChipRow::Entry> chips;
+        for (const QString& key : detailsOfArea(*area))
+            chips.append({key, label(l, key), details.contains(key)});
+        detailChips_->setEntries(chips);
+    }
+
+    ownNameStep_->setVisible(ownName);
+    if (ownName) {
+        const QString title = tr2(l, QStringLiteral("名前を入力"), QStringLiteral("Enter a name"));
+        ownNameTitle_->setTexts(QStringLiteral("STEP 3"), title);
+        otherNameField_->setAccessibleName(title);
+        fieldDecoration(tr2(l, QStringLiteral("気になる分野の名前"), QStringLiteral("Topic name"))).applyTo(*otherNameField_);
+        addOwnName_->setCaption(tr2(l, QStringLiteral("この名前を詳細設定にする"), QStringLiteral("Add this preference")));
+    }
+}
+
+void InterestsPage::chooseDetail(const QString& detail)
+{
+    if (state_.selectDetail(detail, inputs_) == DetailChoice::refusedByFreeLimit)
+        openLimitSheet();
+}
+
+void InterestsPage::openLimitSheet()
+{
+    if (!sheet_) {
+        sheet_ = new LimitSheet(window());
+        connect(sheet_, &LimitSheet::unlimitedChosen, this, [this] { fireIfSet(inputs_.onViewPlus); });
+    }
+    sheet_->setLanguage(inputs_.language);
+    sheet_->open();
+}
+
+void InterestsPage::hideEvent(QHideEvent* event)
+{
+    // The sheet belongs to this page: it goes when another screen takes the window.
+    if (!event->spontaneous() && sheet_)
+        sheet_->dismiss();
+    QWidget::hideEvent(event);
 }
 
 } // namespace briefing

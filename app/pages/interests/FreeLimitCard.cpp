@@ -1,0 +1,51 @@
+#include "pages/interests/FreeLimitCard.h"
+
+#include "look/Buttons.h"
+#include "look/MaterialIcon.h"
+#include "look/SurfaceCard.h"
+#include "look/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace briefing {
+
+FreeLimitCard::FreeLimitCard(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("free-limit-card"));
+    auto* card = new SurfaceCard(this);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(materialIcon(Glyph::lock, theme::accent, 22).pixmap(22, 22));
+    icon->setAlignment(Qt::AlignTop);
+    text_ = new QLabel(card);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    text_->setFont(theme::font(14, QFont::Medium));
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    viewPlus_ = new TextButton(card);
+    viewPlus_->setObjectName(QStringLiteral("limit-card-view-plus"));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addWidget(text_, 1);
+    row->addWidget(viewPlus_, 0, Qt::AlignVCenter);
+    card->contentLayout()->addLayout(row);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+
+    connect(viewPlus_, &QPushButton::clicked, this, [this] { fireIfSet(onViewPlus_); });
+}
+
+void FreeLimitCard::setInputs(AppLanguage l, Action onViewPlus)
+{
+    onViewPlus_ = std::move(onViewPlus);
+    text_->setText(tr2(l, QStringLiteral("Freeで選べる詳細設定はここまでです。4個目からはCorvalind+で追加できます。"),
+                       QStringLiteral("You have used all three Free detailed preferences. Add a fourth with Corvalind+.")));
+    viewPlus_->setCaption(tr2(l, QStringLiteral("Plusを見る"), QStringLiteral("View Plus")));
+}
+
+} // namespace briefing

@@ -1,0 +1,48 @@
+#include "pages/interests/OtherHint.h"
+
+#include "look/MaterialIcon.h"
+#include "look/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace briefing {
+
+OtherHint::OtherHint(QWidget* parent)
+    : QFrame(parent), title_(new QLabel(this)), text_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("other-hint"));
+    setStyleSheet(QStringLiteral("QFrame#other-hint { background: %1; border-radius: 16px; }"
+                                 "QLabel { background: transparent; }")
+                      .arg(theme::css(theme::accentTint)));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(materialIcon(Glyph::edit, theme::accent, 22).pixmap(22, 22));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    title_->setFont(theme::font(15, QFont::Bold));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    text_->setFont(theme::font(13));
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::muted)));
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(title_);
+    lines->addWidget(text_);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(12);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addLayout(lines, 1);
+}
+
+void OtherHint::setLanguage(AppLanguage l)
+{
+    title_->setText(tr2(l, QStringLiteral("ぴったりなものがない場合"), QStringLiteral("Can’t find the right topic?")));
+    text_->setText(tr2(l, QStringLiteral("各ジャンル内の「その他」から、好きな名前を入力できます。"),
+                       QStringLiteral("Choose Other inside any topic and enter your own name.")));
+}
+
+} // namespace briefing

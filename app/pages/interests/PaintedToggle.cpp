@@ -1,0 +1,82 @@
+#include "pages/interests/PaintedToggle.h"
+
+#include "look/Buttons.h"
+#include "look/Theme.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace briefing {
+
+PaintedToggle::PaintedToggle(int radius, QWidget* parent)
+    : QAbstractButton(parent), radius_(radius)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PaintedToggle::setCaption(const QString& caption)
+{
+    const QString before = text();
+    setButtonCaption(*this, caption);
+    if (text() != before)
+        updateGeometry();
+}
+
+void PaintedToggle::setOn(bool on)
+{
+    if (isChecked() == on)
+        return;
+    // An exclusive button refuses to be switched off by hand; the page decides.
+    const bool exclusive = autoExclusive();
+    setAutoExclusive(false);
+    setChecked(on);
+    setAutoExclusive(exclusive);
+    updateGeometry();
+    update();
+}
+
+QColor PaintedToggle::textColour() const
+{
+    return isChecked() ? theme::accent : theme::ink;
+}
+
+void PaintedToggle::focusInEvent(QFocusEvent* event)
+{
+    // The ring marks keyboard focus only; a tap needs no ring.
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void PaintedToggle::focusOutEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void PaintedToggle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool on = isChecked();
+    QColor fill = on ? theme::accentTint : Qt::white;
+    if (!on && (underMouse() || isDown()))
+        fill = theme::lightOrange;
+    const qreal penWidth = keyboardFocus_ ? 2.0 : (on ? 1.5 : 1.0);
+    const QColor borderColour = keyboardFocus_ ? theme::accent.darker(115) : (on ? theme::accent : theme::border);
+    const QRectF frame = QRectF(rect()).adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
+    painter.setPen(QPen(borderColour, penWidth));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(frame, radius_, radius_);
+    painter.setPen(textColour());
+    painter.setFont(font());
+    paintContent(painter, rect().adjusted(2, 2, -2, -2));
+}
+
+} // namespace briefing

@@ -1,0 +1,67 @@
+#include "pages/interests/PermissionSetupCard.h"
+
+#include "look/Buttons.h"
+#include "look/SurfaceCard.h"
+#include "look/TextElements.h"
+#include "pages/interests/WrappingRowLayout.h"
+
+#include <QVBoxLayout>
+
+namespace briefing {
+
+PermissionSetupCard::PermissionSetupCard(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("permission-setup-card"));
+    auto* card = new SurfaceCard(this);
+    title_ = new FieldLabel(card);
+    line_ = new MutedText(card, 13);
+    auto* buttons = new QWidget(card);
+    notifications_ = new OutlinedButton(buttons);
+    notifications_->setObjectName(QStringLiteral("setup-notifications"));
+    notifications_->setCompact(true);
+    weather_ = new OutlinedButton(buttons);
+    weather_->setObjectName(QStringLiteral("setup-weather"));
+    weather_->setCompact(true);
+    note_ = new MutedText(card, 12);
+
+    auto* row = new WrappingRowLayout(buttons, 8);
+    row->addWidget(notifications_);
+    row->addWidget(weather_);
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(8);
+    column->addWidget(title_);
+    column->addWidget(line_);
+    column->addSpacing(4);
+    column->addWidget(buttons);
+    column->addSpacing(2);
+    column->addWidget(note_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+
+    connect(notifications_, &QPushButton::clicked, this, [this] { fireIfSet(onEnableNotifications_); });
+    connect(weather_, &QPushButton::clicked, this, [this] { fireIfSet(onEnableWeather_); });
+}
+
+void PermissionSetupCard::setInputs(AppLanguage l, bool notificationsEnabled, bool weatherEnabled, Action onEnableNotifications,
+                                    Action onEnableWeather)
+{
+    onEnableNotifications_ = std::move(onEnableNotifications);
+    onEnableWeather_ = std::move(onEnableWeather);
+    title_->setText(tr2(l, QStringLiteral("ニュースの準備"), QStringLiteral("BRIEFING SETUP")));
+    line_->setText(tr2(l, QStringLiteral("好みの設定と一緒に、ニュースの受け取り方も選べます。"),
+                       QStringLiteral("Set up how you receive your morning briefing.")));
+    notifications_->setGlyph(notificationsEnabled ? Glyph::check : Glyph::notificationsNone);
+    notifications_->setCaption(notificationsEnabled ? tr2(l, QStringLiteral("通知を許可済み"), QStringLiteral("Notifications enabled"))
+                                                    : tr2(l, QStringLiteral("ニュースの通知を許可"), QStringLiteral("Allow briefing notifications")));
+    notifications_->setEnabled(!notificationsEnabled);
+    weather_->setGlyph(weatherEnabled ? Glyph::check : Glyph::wbSunny);
+    weather_->setCaption(weatherEnabled ? tr2(l, QStringLiteral("天気表示を許可済み"), QStringLiteral("Weather enabled"))
+                                        : tr2(l, QStringLiteral("現在地の天気を表示"), QStringLiteral("Show local weather")));
+    weather_->setEnabled(!weatherEnabled);
+    note_->setText(tr2(l, QStringLiteral("どちらもデモ操作です。通知・位置情報は取得も保存もされません。"),
+                       QStringLiteral("Both are demo controls. No notifications or location data are collected or saved.")));
+}
+
+} // namespace briefing

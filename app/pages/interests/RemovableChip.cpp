@@ -1,0 +1,55 @@
+#include "pages/interests/RemovableChip.h"
+
+#include "look/MaterialIcon.h"
+#include "look/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace briefing {
+
+RemovableChip::RemovableChip(QWidget* parent)
+    : QFrame(parent), caption_(new QLabel(this)), close_(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("removable-chip"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedHeight(36);
+    setStyleSheet(QStringLiteral("QFrame#removable-chip { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                      .arg(theme::css(theme::accentTint), theme::css(theme::accent.lighter(160))));
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setFont(theme::font(14, QFont::DemiBold));
+    caption_->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(theme::css(theme::ink)));
+
+    close_->setObjectName(QStringLiteral("remove-chip"));
+    close_->setCursor(Qt::PointingHandCursor);
+    close_->setIcon(materialIcon(Glyph::close, theme::muted, 16));
+    close_->setIconSize(QSize(16, 16));
+    close_->setFixedSize(24, 24);
+    close_->setAutoRaise(true);
+    close_->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 12px; background: transparent; }"
+                                         "QToolButton:hover { background: rgba(241, 90, 36, 0.16); }"
+                                         "QToolButton:focus { border: 2px solid %1; }")
+                              .arg(theme::css(theme::accent)));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 0, 6, 0);
+    row->setSpacing(4);
+    row->addWidget(caption_);
+    row->addWidget(close_);
+
+    connect(close_, &QToolButton::clicked, this, [this] { emit removeRequested(QString(entry_)); });
+}
+
+void RemovableChip::setEntry(AppLanguage language, const QString& entry, const QString& caption)
+{
+    entry_ = entry;
+    caption_->setText(caption);
+    const QString remove = tr2(language, QStringLiteral("「%1」を削除").arg(caption), QStringLiteral("Remove %1").arg(caption));
+    if (close_->toolTip() != remove) {
+        close_->setToolTip(remove);
+        close_->setAccessibleName(remove);
+    }
+}
+
+} // namespace briefing

@@ -1,0 +1,56 @@
+#include "pages/interests/SelectionRow.h"
+
+#include "pages/interests/InterestRules.h"
+#include "pages/interests/InterestsPage.h"
+#include "pages/interests/RemovableChip.h"
+#include "pages/interests/WrappingRowLayout.h"
+#include "look/Theme.h"
+#include "support/OrderedStringSet.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace briefing {
+
+SelectionRow::SelectionRow(QWidget* parent)
+    : QWidget(parent), count_(new QLabel(this)), chips_(new QWidget(this))
+{
+    setObjectName(QStringLiteral("selection-row"));
+    count_->setObjectName(QStringLiteral("selection-count"));
+    count_->setTextFormat(Qt::PlainText);
+    count_->setFont(theme::font(15, QFont::Black));
+    count_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    new WrappingRowLayout(chips_, 8);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 12, 0, 4);
+    column->setSpacing(10);
+    column->addWidget(count_);
+    column->addWidget(chips_);
+}
+
+void SelectionRow::setInputs(AppLanguage language, const OrderedStringSet& details, bool isPlusPreview)
+{
+    count_->setText(selectionCountText(language, details.size(), isPlusPreview));
+    const QStringList& entries = details.values();
+    while (pool_.size() < entries.size()) {
+        auto* chip = new RemovableChip(chips_);
+        connect(chip, &RemovableChip::removeRequested, this, &SelectionRow::removeRequested);
+        chips_->layout()->addWidget(chip);
+        pool_.append(chip);
+    }
+    for (qsizetype i = 0; i < pool_.size(); ++i) {
+        RemovableChip* chip = pool_.at(i);
+        if (i < entries.size())
+            chip->setEntry(language, entries.at(i), InterestsPage::label(language, entries.at(i)));
+        chip->setVisible(i < entries.size());
+    }
+    shown_ = entries.size();
+}
+
+QList<RemovableChip*> SelectionRow::shownChips() const
+{
+    return pool_.mid(0, shown_);
+}
+
+} // namespace briefing

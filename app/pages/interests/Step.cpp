@@ -1,0 +1,40 @@
+#include "pages/interests/Step.h"
+
+#include "look/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace briefing {
+
+Step::Step(QWidget* parent)
+    : QFrame(parent), number_(new QLabel(this)), caption_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("step"));
+    setStyleSheet(QStringLiteral("QFrame#step { background: %1; border-radius: 12px; }"
+                                 "QLabel { color: %2; background: transparent; }")
+                      .arg(theme::css(theme::accentTint), theme::css(theme::ink)));
+    setFixedHeight(40);
+    number_->setTextFormat(Qt::PlainText);
+    number_->setFont(theme::font(14, QFont::Black));
+    number_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::accent)));
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setFont(theme::font(14, QFont::Medium));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 0);
+    // The width of two blanks between number and caption.
+    row->setSpacing(caption_->fontMetrics().horizontalAdvance(QStringLiteral("  ")));
+    row->addStretch();
+    row->addWidget(number_);
+    row->addWidget(caption_);
+    row->addStretch();
+}
+
+void Step::setInputs(const QString& number, const QString& caption)
+{
+    number_->setText(number);
+    caption_->setText(caption);
+}
+
+} // namespace briefing

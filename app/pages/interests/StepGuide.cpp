@@ -1,0 +1,29 @@
+#include "pages/interests/StepGuide.h"
+
+#include "pages/interests/Step.h"
+
+#include <QHBoxLayout>
+
+namespace briefing {
+
+StepGuide::StepGuide(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("step-guide"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(8);
+    for (Step*& step : steps_) {
+        step = new Step(this);
+        row->addWidget(step, 1);
+    }
+}
+
+void StepGuide::setLanguage(AppLanguage l)
+{
+    steps_[0]->setInputs(QStringLiteral("1"), tr2(l, QStringLiteral("ジャンル"), QStringLiteral("Topic")));
+    steps_[1]->setInputs(QStringLiteral("2"), tr2(l, QStringLiteral("分野"), QStringLiteral("Area")));
+    steps_[2]->setInputs(QStringLiteral("3"), tr2(l, QStringLiteral("詳しく"), QStringLiteral("Detail")));
+}
+
+} // namespace briefing
