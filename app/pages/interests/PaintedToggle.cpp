@@ -68,12 +68,17 @@ void PaintedToggle::paintEvent(QPaintEvent*)
     QColor fill = on ? theme::accentTint : Qt::white;
     if (!on && (underMouse() || isDown()))
         fill = theme::lightOrange;
-    const qreal penWidth = keyboardFocus_ ? 2.0 : (on ? 1.5 : 1.0);
-    const QColor borderColour = keyboardFocus_ ? theme::accent.darker(115) : (on ? theme::accent : theme::border);
+    const qreal penWidth = on ? 1.5 : 1.0;
     const QRectF frame = QRectF(rect()).adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
-    painter.setPen(QPen(borderColour, penWidth));
+    painter.setPen(QPen(on ? theme::accent : theme::border, penWidth));
     painter.setBrush(fill);
     painter.drawRoundedRect(frame, radius_, radius_);
+    if (keyboardFocus_) {
+        // Inside the border, in ink, so focus never reads as the open or chosen look.
+        painter.setPen(QPen(theme::ink, 2.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), radius_ - 3, radius_ - 3);
+    }
     painter.setPen(textColour());
     painter.setFont(font());
     paintContent(painter, rect().adjusted(2, 2, -2, -2));

@@ -242,10 +242,12 @@ TEST_F(InterestsPageTest, TheOpenTopicAndTypedNameSurviveLeavingAndALanguageChan
     tapArea("その他");
     ownNameField()->setText(QStringLiteral("FX"));
     QLineEdit* field = ownNameField();
+    const QList<briefing::ChoiceChip*> areaChips = chips("interests-area-chips");
     goTo(Screen::feed);
     setLanguage(AppLanguage::en);
     goTo(Screen::interests);
     EXPECT_EQ(ownNameField(), field);
+    EXPECT_EQ(chips("interests-area-chips"), areaChips) << "chips are relabelled, not made anew";
     EXPECT_EQ(field->text(), QStringLiteral("FX"));
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Topic name"));
     EXPECT_TRUE(tile("Money & Future")->isOn());
@@ -333,10 +335,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, LimitSheetDismissal,
 TEST_F(InterestsPageTest, TheLimitSheetIsAModalDialogOverTheWindow)
 {
     state().selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"}));
-    setLanguage(AppLanguage::en);
-    choose("Games", "PC games", {"Steam"});
+    app->shell().rebuild();
+    choose("ゲーム", "PCゲーム", {"Steam"});
     ASSERT_TRUE(sheetOpen());
     briefing::LimitSheet* sheet = interests()->limitSheet();
+    EXPECT_TRUE(testing_support::showsText(sheet, utf8("＋ 詳細設定を追加")));
+    EXPECT_TRUE(testing_support::showsText(sheet, utf8("Freeでは詳細設定を3個選べます。4個目からは無制限で追加できます。")));
+    EXPECT_EQ(testing_support::caption(control("limit-sheet-close")), utf8("閉じる"));
+    EXPECT_EQ(testing_support::caption(control("limit-sheet-unlimited")), utf8("🔒 無制限はCorvalind+"));
+    setLanguage(AppLanguage::en);
+    ASSERT_TRUE(sheetOpen());
     EXPECT_EQ(sheet->parentWidget(), app.get());
     EXPECT_EQ(sheet->geometry(), app->rect());
     EXPECT_EQ(sheet->panel()->geometry().bottom(), app->rect().bottom());
