@@ -3,9 +3,18 @@
 #include "look/Buttons.h"
 #include "look/MaterialIcon.h"
 #include "look/ScrollingPage.h"
+#include "look/SectionTitle.h"
+#include "look/SurfaceCard.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/feed/FeedStoryGroups.h"
+#include "pages/feed/NewsGrid.h"
+#include "pages/feed/NotificationTile.h"
 #include "pages/feed/PlanPreviewPill.h"
+#include "pages/feed/WeatherCard.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,51 +25,128 @@ FeedPage::FeedPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("feed-page"));
     auto* page = new ScrollingPage(1040, this);
+    page->setObjectName(QStringLiteral("feed-scroll"));
     QWidget* body = page->body();
+    QVBoxLayout* column = page->column();
+
+    kicker_ = new Eyebrow(body);
+    kicker_->setObjectName(QStringLiteral("feed-kicker"));
     settings_ = new QToolButton(body);
     settings_->setObjectName(QStringLiteral("feed-settings"));
-    settings_->setIcon(materialIcon(Glyph::settings, theme::ink, 24));
+    settings_->setIcon(materialIcon(Glyph::settings, theme::ink, 22));
+    settings_->setIconSize(QSize(22, 22));
+    settings_->setFixedSize(40, 40);
+    settings_->setCursor(Qt::PointingHandCursor);
+    settings_->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid %1; border-radius: 20px; }"
+                                            "QToolButton:hover { background: %2; }"
+                                            "QToolButton:pressed { background: %3; }")
+                                 .arg(theme::css(theme::border), theme::css(theme::lightOrange),
+                                      theme::css(theme::accentTint)));
+    auto* kickerRow = new QHBoxLayout;
+    kickerRow->setSpacing(12);
+    kickerRow->addWidget(kicker_, 1, Qt::AlignVCenter);
+    kickerRow->addWidget(settings_, 0, Qt::AlignVCenter);
+    column->addLayout(kickerRow);
+
+    title_ = new HeroText(body);
+    title_->setObjectName(QStringLiteral("feed-title"));
+    column->addWidget(title_);
+    column->addSpacing(8);
+
     pill_ = new PlanPreviewPill(body);
-    notificationTile_ = new OutlinedButton(body);
-    notificationTile_->setObjectName(QStringLiteral("feed-notification-tile"));
-    allowWeather_ = new TextButton(body);
-    allowWeather_->setObjectName(QStringLiteral("weather-allow"));
-    explore_ = new OutlinedButton(body);
+    column->addWidget(pill_);
+    weather_ = new WeatherCard(body);
+    column->addWidget(weather_);
+    notifications_ = new NotificationTile(body);
+    column->addWidget(notifications_);
+    column->addSpacing(12);
+
+    for (NewsGrid*& group : groups_) {
+        group = new NewsGrid(body);
+        column->addWidget(group);
+    }
+
+    invitationTitle_ = new SectionTitle(body);
+    invitationTitle_->setObjectName(QStringLiteral("feed-invitation-title"));
+    column->addWidget(invitationTitle_);
+    invitation_ = new SurfaceCard(body);
+    invitation_->setPadding(24);
+    invitationHeading_ = new QLabel(invitation_);
+    invitationHeading_->setObjectName(QStringLiteral("feed-invitation-heading"));
+    invitationHeading_->setTextFormat(Qt::PlainText);
+    invitationHeading_->setWordWrap(true);
+    invitationHeading_->setFont(theme::font(18, QFont::Bold));
+    invitationHeading_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    invitationText_ = new MutedText(invitation_, 15);
+    invitationText_->setObjectName(QStringLiteral("feed-invitation-text"));
+    explore_ = new OutlinedButton(invitation_);
     explore_->setObjectName(QStringLiteral("feed-explore-plus"));
     explore_->setGlyph(Glyph::lock);
+    explore_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QVBoxLayout* card = invitation_->contentLayout();
+    card->setSpacing(8);
+    card->addWidget(invitationHeading_);
+    card->addWidget(invitationText_);
+    card->addSpacing(8);
+    card->addWidget(explore_, 0, Qt::AlignLeft);
+    column->addWidget(invitation_);
+    column->addStretch();
 
-    for (QWidget* w : std::initializer_list<QWidget*>{settings_, pill_, notificationTile_, allowWeather_, explore_})
-        page->column()->addWidget(w, 0, Qt::AlignLeft);
-    page->column()->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
     connect(settings_, &QToolButton::clicked, this, [this] { fireIfSet(inputs_.onOpenSettings); });
-    connect(notificationTile_, &QPushButton::clicked, this, [this] {
-        if (!inputs_.notificationsEnabled)
-            fireIfSet(inputs_.onEnableNotifications);
-    });
-    connect(allowWeather_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onEnableWeather); });
     connect(explore_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onViewPlus); });
 }
 
 void FeedPage::setInputs(FeedPageInputs inputs)
 {
+    const bool storiesChanged =
+        !storiesShown_ || inputs.language != inputs_.language || inputs.isPlusPreview != inputs_.isPlusPreview;
     inputs_ = std::move(inputs);
     const AppLanguage l = inputs_.language;
+    const bool preview = inputs_.isPlusPreview;
+
+    // A fixed date and fixed counts: the briefing is demonstration content.
+    kicker_->setText(preview ? tr2(l, QStringLiteral("8月30日の20本　・　約5分"), QStringLiteral("20 STORIES · ABOUT 5 MIN"))
+                             : tr2(l, QStringLiteral("8月30日の10本　・　約5分"), QStringLiteral("10 STORIES · ABOUT 5 MIN")));
     const QString settingsTip = tr2(l, QStringLiteral("設定"), QStringLiteral("Settings"));
-    settings_->setToolTip(settingsTip);
-    settings_->setAccessibleName(settingsTip);
+    if (settings_->accessibleName() != settingsTip) {
+        settings_->setToolTip(settingsTip);
+        settings_->setAccessibleName(settingsTip);
+    }
+    title_->setText(tr2(l, QStringLiteral("自分だけのニュースを、\n自分の形で5分で"),
+                        QStringLiteral("Your news, your way.\nIn five minutes.")));
+
     pill_->setInputs(l, [this] { fireIfSet(inputs_.onReturnToFree); });
-    pill_->setVisible(inputs_.isPlusPreview);
-    notificationTile_->setCaption(inputs_.notificationsEnabled
-                                      ? tr2(l, QStringLiteral("通知を許可しました"), QStringLiteral("Notifications enabled"))
-                                      : tr2(l, QStringLiteral("モーニングニュースの通知を許可する"), QStringLiteral("Enable morning briefing notifications")));
-    allowWeather_->setCaption(tr2(l, QStringLiteral("許可する"), QStringLiteral("Allow")));
-    allowWeather_->setVisible(!inputs_.weatherEnabled);
-    explore_->setCaption(tr2(l, QStringLiteral("Corvalind+の内容を見る"), QStringLiteral("Explore Corvalind+")));
-    explore_->setVisible(!inputs_.isPlusPreview);
+    if (pill_->isHidden() == preview)
+        pill_->setVisible(preview);
+    weather_->setInputs(l, inputs_.weatherEnabled, [this] { fireIfSet(inputs_.onEnableWeather); });
+    notifications_->setInputs(l, inputs_.notificationsEnabled, [this] { fireIfSet(inputs_.onEnableNotifications); });
+
+    if (storiesChanged) {
+        storiesShown_ = true;
+        const std::array<StoryGroup, 3> stories = feedStoryGroups(l, preview);
+        for (std::size_t i = 0; i < groups_.size(); ++i)
+            groups_[i]->setInputs(stories[i].items, l, stories[i].startNumber);
+    }
+
+    invitationTitle_->setTexts(QStringLiteral("Corvalind+"),
+                               tr2(l, QStringLiteral("もっと深く、自分のために"), QStringLiteral("Go deeper, your way")));
+    invitationHeading_->setText(tr2(l, QStringLiteral("詳細設定を追加"), QStringLiteral("Add detailed preferences")));
+    invitationText_->setText(tr2(l,
+                                 QStringLiteral("詳細設定は3個まで無料。4個目以降の無制限設定・3日間の振り返り・記事保存はCorvalind+"
+                                                "です。制作中のデモとして内容を確認できます。"),
+                                 QStringLiteral("Free includes three detailed preferences. Corvalind+ adds unlimited preferences, "
+                                                "a three-day recap, and saved stories.")));
+    const QString explore = tr2(l, QStringLiteral("Corvalind+の内容を見る"), QStringLiteral("Explore Corvalind+"));
+    if (explore_->accessibleName() != explore)
+        explore_->setCaption(explore);
+    for (QWidget* part : std::initializer_list<QWidget*>{invitationTitle_, invitation_}) {
+        if (part->isHidden() != preview)
+            part->setVisible(!preview);
+    }
 }
 
 } // namespace briefing

@@ -5,13 +5,22 @@
 
 #include <QWidget>
 
+#include <array>
+
+class QLabel;
 class QToolButton;
 
 namespace briefing {
 
+class Eyebrow;
+class HeroText;
+class NewsGrid;
+class NotificationTile;
 class OutlinedButton;
 class PlanPreviewPill;
-class TextButton;
+class SectionTitle;
+class SurfaceCard;
+class WeatherCard;
 
 struct FeedPageInputs {
     AppLanguage language = AppLanguage::ja;
@@ -25,7 +34,8 @@ struct FeedPageInputs {
     Action onOpenSettings;
 };
 
-// Screen 2: the morning briefing.
+// Screen 2: the morning briefing. It holds no state: everything it shows follows its
+// inputs, and its widgets are made once and updated in place.
 class FeedPage final : public QWidget {
     Q_OBJECT
 public:
@@ -34,10 +44,18 @@ public:
 
 private:
     FeedPageInputs inputs_;
+    bool storiesShown_ = false;
+    Eyebrow* kicker_;
     QToolButton* settings_;
+    HeroText* title_;
     PlanPreviewPill* pill_;
-    OutlinedButton* notificationTile_;
-    TextButton* allowWeather_;
+    WeatherCard* weather_;
+    NotificationTile* notifications_;
+    std::array<NewsGrid*, 3> groups_;
+    SectionTitle* invitationTitle_;
+    SurfaceCard* invitation_;
+    QLabel* invitationHeading_;
+    QLabel* invitationText_;
     OutlinedButton* explore_;
 };
 

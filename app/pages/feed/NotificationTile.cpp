@@ -1,0 +1,123 @@
+#include "pages/feed/NotificationTile.h"
+
+#include "look/Buttons.h"
+#include "look/MaterialIcon.h"
+#include "look/TextElements.h"
+#include "look/Theme.h"
+#include "pages/feed/IconBadge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace briefing {
+
+namespace {
+
+constexpr int kBadge = 40;
+constexpr int kTrailing = 24;
+
+QWidget* iconSlot(QWidget* parent, int size)
+{
+    auto* slot = new QWidget(parent);
+    slot->setFixedSize(size, size);
+    slot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return slot;
+}
+
+} // namespace
+
+NotificationTile::NotificationTile(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("feed-notification-tile"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+
+    // The icons are painted by the tile itself, so they keep their colours while the
+    // tile takes no taps.
+    leading_ = iconSlot(this, kBadge);
+    trailing_ = iconSlot(this, kTrailing);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("notification-title"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    title_->setFont(theme::font(16, QFont::Bold));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    text_ = new MutedText(this, 13);
+    text_->setObjectName(QStringLiteral("notification-text"));
+    for (QLabel* label : {title_, text_})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(title_);
+    lines->addWidget(text_);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+    row->addWidget(leading_, 0, Qt::AlignVCenter);
+    row->addLayout(lines, 1);
+    row->addWidget(trailing_, 0, Qt::AlignVCenter);
+
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!enabledState_)
+            fireIfSet(onEnableNotifications_);
+    });
+}
+
+void NotificationTile::setInputs(AppLanguage language, bool notificationsEnabled, Action onEnableNotifications)
+{
+    onEnableNotifications_ = std::move(onEnableNotifications);
+    const AppLanguage l = language;
+    const QString title = notificationsEnabled
+                              ? tr2(l, QStringLiteral("通知を許可しました"), QStringLiteral("Notifications enabled"))
+                              : tr2(l, QStringLiteral("モーニングニュースの通知を許可する"),
+                                    QStringLiteral("Enable morning briefing notifications"));
+    const QString text = notificationsEnabled
+                             ? tr2(l, QStringLiteral("本番版では朝6時にモーニングニュースを届けます"),
+                                   QStringLiteral("The full app will deliver your briefing at 6:00 AM"))
+                             : tr2(l, QStringLiteral("朝6時にモーニングニュースが届くよう、通知を許可します"),
+                                   QStringLiteral("Allow notifications for the 6:00 AM briefing"));
+    title_->setText(title);
+    text_->setText(text);
+    // The tile reads as one control: its first line names it, the second describes it.
+    if (accessibleName() != title)
+        setButtonCaption(*this, title);
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
+    enabledState_ = notificationsEnabled;
+    if (isEnabled() == notificationsEnabled) {
+        // On, there is nothing left to do: the tile is no longer a control.
+        setEnabled(!notificationsEnabled);
+        setCursor(notificationsEnabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        update();
+    }
+}
+
+void NotificationTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor background = enabledState_ ? theme::lightGreen : theme::lightOrange;
+    if (!enabledState_ && isDown())
+        background = background.darker(106);
+    else if (!enabledState_ && underMouse())
+        background = background.darker(103);
+    const QColor edge = enabledState_ ? theme::lightGreen.darker(108) : theme::lightOrange.darker(106);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+
+    painter.drawPixmap(leading_->geometry().topLeft(),
+                       iconBadge(Glyph::notifications, Qt::white, theme::accent, kBadge, 22));
+    const Glyph trailing = enabledState_ ? Glyph::check : Glyph::chevronRight;
+    const QColor trailingColour = enabledState_ ? theme::success : theme::muted;
+    materialIcon(trailing, trailingColour, kTrailing).paint(&painter, trailing_->geometry());
+}
+
+} // namespace briefing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "look/AppLanguage.h"
+#include "support/Actions.h"
+
+#include <QAbstractButton>
+
+class QLabel;
+
+namespace briefing {
+
+// The demonstration notification tile. Off, it is a light orange tile with a chevron
+// that asks for notifications when tapped; on, a light green tile with a check mark
+// that takes no taps. Nothing is asked of the system.
+class NotificationTile final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit NotificationTile(QWidget* parent = nullptr);
+    void setInputs(AppLanguage language, bool notificationsEnabled, Action onEnableNotifications);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* title_;
+    QLabel* text_;
+    QWidget* leading_;
+    QWidget* trailing_;
+    bool enabledState_ = false;
+    Action onEnableNotifications_;
+};
+
+} // namespace briefing

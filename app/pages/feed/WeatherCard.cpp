@@ -1,0 +1,75 @@
+#include "pages/feed/WeatherCard.h"
+
+#include "look/Buttons.h"
+#include "look/SurfaceCard.h"
+#include "look/TextElements.h"
+#include "look/Theme.h"
+#include "pages/feed/IconBadge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace briefing {
+
+WeatherCard::WeatherCard(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("weather-card"));
+    auto* card = new SurfaceCard(this);
+    card->setPadding(16);
+
+    icon_ = new QLabel(card);
+    icon_->setPixmap(iconBadge(Glyph::wbSunny, theme::accent, theme::lightOrange, 44, 26));
+    icon_->setFixedSize(44, 44);
+    title_ = new QLabel(card);
+    title_->setObjectName(QStringLiteral("weather-title"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    title_->setFont(theme::font(16, QFont::Bold));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    text_ = new MutedText(card, 13);
+    text_->setObjectName(QStringLiteral("weather-text"));
+    allow_ = new TextButton(card);
+    allow_->setObjectName(QStringLiteral("weather-allow"));
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(title_);
+    lines->addWidget(text_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+    row->addWidget(icon_, 0, Qt::AlignVCenter);
+    row->addLayout(lines, 1);
+    row->addWidget(allow_, 0, Qt::AlignVCenter);
+    card->contentLayout()->addLayout(row);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+
+    connect(allow_, &QPushButton::clicked, this, [this] { fireIfSet(onEnableWeather_); });
+}
+
+void WeatherCard::setInputs(AppLanguage language, bool weatherEnabled, Action onEnableWeather)
+{
+    onEnableWeather_ = std::move(onEnableWeather);
+    const AppLanguage l = language;
+    if (weatherEnabled) {
+        title_->setText(tr2(l, QStringLiteral("現在地の天気　晴れ 26℃"), QStringLiteral("Local weather · Sunny 26°C")));
+        text_->setText(tr2(l, QStringLiteral("外出前は水分補給を。デモ表示です。"),
+                           QStringLiteral("Stay hydrated before heading out. Demo display.")));
+    } else {
+        title_->setText(tr2(l, QStringLiteral("現在地の天気を表示"), QStringLiteral("Show local weather")));
+        text_->setText(tr2(l, QStringLiteral("位置情報を許可すると、ニュースの前に天気を表示します。デモ版では現在地を取得・保存しません。"),
+                           QStringLiteral("Allow location to show weather before your briefing. This demo does not collect or "
+                                          "save your location.")));
+    }
+    const QString allow = tr2(l, QStringLiteral("許可する"), QStringLiteral("Allow"));
+    if (allow_->accessibleName() != allow)
+        allow_->setCaption(allow);
+    if (allow_->isHidden() != weatherEnabled)
+        allow_->setVisible(!weatherEnabled);
+}
+
+} // namespace briefing

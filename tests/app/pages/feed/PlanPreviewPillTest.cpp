@@ -1,0 +1,47 @@
+#include "TextPrinting.h"
+
+#include "pages/feed/PlanPreviewPill.h"
+#include "support/Widgets.h"
+
+#include <gtest/gtest.h>
+
+using briefing::AppLanguage;
+using briefing::PlanPreviewPill;
+
+namespace {
+
+struct PillCase {
+    AppLanguage language;
+    const char16_t* text;
+    const char16_t* button;
+};
+
+TEST(PlanPreviewPill, WithAnActionOffersFreeViewInEitherLanguage)
+{
+    for (const PillCase& c : {PillCase{AppLanguage::ja, u"Corvalind+を体験中　詳細設定は無制限です", u"Freeに戻す"},
+                              PillCase{AppLanguage::en, u"Previewing Corvalind+ · Detailed preferences are unlimited", u"Free view"}}) {
+        PlanPreviewPill pill;
+        int calls = 0;
+        pill.setInputs(c.language, [&calls] { ++calls; });
+        pill.show();
+        EXPECT_TRUE(testing_support::showsText(&pill, QString::fromUtf16(c.text)));
+        auto* button = testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(testing_support::caption(button), QString::fromUtf16(c.button));
+        EXPECT_EQ(button->accessibleName(), QString::fromUtf16(c.button));
+        ASSERT_TRUE(testing_support::click(button));
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST(PlanPreviewPill, WithoutAnActionShowsNoButton)
+{
+    PlanPreviewPill pill;
+    pill.setInputs(AppLanguage::ja, [] {});
+    pill.show();
+    pill.setInputs(AppLanguage::ja, {});
+    EXPECT_TRUE(testing_support::showsText(&pill, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です")));
+    EXPECT_FALSE(testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"))->isVisibleTo(&pill));
+}
+
+} // namespace
