@@ -64,8 +64,7 @@ InterestsPage::InterestsPage(QWidget* parent)
     hero_ = new HeroText(body);
     description_ = new DescriptionText(body);
     pill_ = new PlanPreviewPill(body);
-    // Object names pick one control in the whole window: the feed's pill keeps its own.
-    pill_->setObjectName(QStringLiteral("interests-preview-pill"));
+    // Object names pick one control in the whole window: the feed's button keeps its own.
     if (auto* freeView = pill_->findChild<QPushButton*>(QStringLiteral("preview-pill-free-view")))
         freeView->setObjectName(QStringLiteral("interests-preview-pill-free-view"));
     setup_ = new PermissionSetupCard(body);

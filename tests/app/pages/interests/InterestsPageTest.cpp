@@ -22,7 +22,7 @@ TEST_F(InterestsPageTest, AtFirstSightNothingIsOpen)
     EXPECT_FALSE(shows("interests-step-own-name"));
     EXPECT_FALSE(shows("selection-row"));
     EXPECT_FALSE(shows("free-limit-card"));
-    EXPECT_FALSE(shows("interests-preview-pill"));
+    EXPECT_FALSE(shows("plan-preview-pill"));
     EXPECT_TRUE(shows("step-guide"));
     EXPECT_TRUE(shows("topic-grid"));
     EXPECT_TRUE(shows("other-hint"));
@@ -142,8 +142,8 @@ TEST_F(InterestsPageTest, ThePreviewLiftsTheLimitAndSwitchingItOffKeepsEveryDeta
 {
     setLanguage(AppLanguage::en);
     setPreview(true);
-    EXPECT_TRUE(shows("interests-preview-pill"));
-    for (const QAbstractButton* button : part("interests-preview-pill")->findChildren<QAbstractButton*>())
+    EXPECT_TRUE(shows("plan-preview-pill"));
+    for (const QAbstractButton* button : part("plan-preview-pill")->findChildren<QAbstractButton*>())
         EXPECT_FALSE(button->isVisibleTo(app.get())) << "the page's pill has no button";
     choose("Sports", "Baseball", {"Pro baseball", "MLB", "High school baseball"});
     tapArea("Basketball");
@@ -156,7 +156,7 @@ TEST_F(InterestsPageTest, ThePreviewLiftsTheLimitAndSwitchingItOffKeepsEveryDeta
 
     tap(part<QAbstractButton>("interests-plan-note-button"), "Return to Free view");
     EXPECT_FALSE(state().isPlusPreview);
-    EXPECT_FALSE(shows("interests-preview-pill"));
+    EXPECT_FALSE(shows("plan-preview-pill"));
     EXPECT_EQ(state().selectedDetails.size(), 5);
     EXPECT_EQ(selectionCount(), QStringLiteral("Selected 5/3"));
     EXPECT_TRUE(shows("free-limit-card"));
