@@ -120,8 +120,7 @@ void FeedPage::setInputs(FeedPageInputs inputs)
                         QStringLiteral("Your news, your way.\nIn five minutes.")));
 
     pill_->setInputs(l, [this] { fireIfSet(inputs_.onReturnToFree); });
-    if (pill_->isHidden() == preview)
-        pill_->setVisible(preview);
+    pill_->setVisible(preview);
     weather_->setInputs(l, inputs_.weatherEnabled, [this] { fireIfSet(inputs_.onEnableWeather); });
     notifications_->setInputs(l, inputs_.notificationsEnabled, [this] { fireIfSet(inputs_.onEnableNotifications); });
 
@@ -143,10 +142,8 @@ void FeedPage::setInputs(FeedPageInputs inputs)
     const QString explore = tr2(l, QStringLiteral("Corvalind+の内容を見る"), QStringLiteral("Explore Corvalind+"));
     if (explore_->accessibleName() != explore)
         explore_->setCaption(explore);
-    for (QWidget* part : std::initializer_list<QWidget*>{invitationTitle_, invitation_}) {
-        if (part->isHidden() != preview)
-            part->setVisible(!preview);
-    }
+    invitationTitle_->setVisible(!preview);
+    invitation_->setVisible(!preview);
 }
 
 } // namespace briefing

@@ -41,10 +41,8 @@ void NewsGrid::setInputs(std::span<const NewsItem> items, AppLanguage language, 
         const bool regroup = items.size() > shown_ && isVisible();
         if (regroup)
             hide();
-        for (std::size_t i = 0; i < pool_.size(); ++i) {
-            if (pool_[i]->isHidden() == (i < items.size()))
-                pool_[i]->setVisible(i < items.size());
-        }
+        for (std::size_t i = 0; i < pool_.size(); ++i)
+            pool_[i]->setVisible(i < items.size());
         if (regroup)
             show();
         shown_ = items.size();

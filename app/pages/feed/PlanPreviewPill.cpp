@@ -24,7 +24,7 @@ PlanPreviewPill::PlanPreviewPill(QWidget* parent)
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 8, 8);
-    row->setSpacing(10);
+    row->setSpacing(12);
     row->addWidget(badge_);
     row->addWidget(text_, 1);
     row->addWidget(freeView_);
@@ -37,7 +37,9 @@ void PlanPreviewPill::setInputs(AppLanguage language, Action onReturnToFree)
     onReturnToFree_ = std::move(onReturnToFree);
     text_->setText(tr2(language, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です"),
                        QStringLiteral("Previewing Corvalind+ · Detailed preferences are unlimited")));
-    freeView_->setCaption(tr2(language, QStringLiteral("Freeに戻す"), QStringLiteral("Free view")));
+    const QString caption = tr2(language, QStringLiteral("Freeに戻す"), QStringLiteral("Free view"));
+    if (freeView_->accessibleName() != caption)
+        freeView_->setCaption(caption);
     freeView_->setVisible(static_cast<bool>(onReturnToFree_));
 }
 

@@ -20,8 +20,8 @@ WeatherCard::WeatherCard(QWidget* parent)
     card->setPadding(16);
 
     icon_ = new QLabel(card);
-    icon_->setPixmap(iconBadge(Glyph::wbSunny, theme::accent, theme::lightOrange, 44, 26));
-    icon_->setFixedSize(44, 44);
+    icon_->setPixmap(iconBadge(Glyph::wbSunny, theme::accent, theme::lightOrange, 40, 24));
+    icon_->setFixedSize(40, 40);
     title_ = new QLabel(card);
     title_->setObjectName(QStringLiteral("weather-title"));
     title_->setTextFormat(Qt::PlainText);
@@ -68,8 +68,7 @@ void WeatherCard::setInputs(AppLanguage language, bool weatherEnabled, Action on
     const QString allow = tr2(l, QStringLiteral("許可する"), QStringLiteral("Allow"));
     if (allow_->accessibleName() != allow)
         allow_->setCaption(allow);
-    if (allow_->isHidden() != weatherEnabled)
-        allow_->setVisible(!weatherEnabled);
+    allow_->setVisible(!weatherEnabled);
 }
 
 } // namespace briefing

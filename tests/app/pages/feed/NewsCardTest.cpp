@@ -1,6 +1,8 @@
+#include "FeedReading.h"
 #include "TextPrinting.h"
 
 #include "content/StoryTables.h"
+#include "pages/feed/FeedStoryGroups.h"
 #include "pages/feed/NewsCard.h"
 #include "pages/feed/NewsCardRules.h"
 
@@ -100,6 +102,28 @@ TEST(NewsCard, ARebuildInTheOtherLanguageRelabelsEverything)
     EXPECT_EQ(text(card, "news-card-details-label"), QStringLiteral("DETAILS"));
     EXPECT_EQ(text(card, "news-card-source"), QStringLiteral("Source: MLB"));
     EXPECT_EQ(text(card, "news-card-number"), QStringLiteral("08"));
+}
+
+// Of the twenty Japanese preview cards, only the two extra essential stories show
+// their summary alone; every English card does.
+TEST(NewsCard, OnlyTheTwoExtraEssentialJapaneseCardsLackAnExplanation)
+{
+    for (AppLanguage language : {AppLanguage::ja, AppLanguage::en}) {
+        QStringList summaryAlone;
+        int number = 1;
+        for (const briefing::StoryGroup& group : briefing::feedStoryGroups(language, true)) {
+            for (const NewsItem& item : group.items) {
+                NewsCard card;
+                card.setInputs(inputsFor(language, item, number++));
+                const QString summary = item.summary.toString();
+                if (card.detailText() == summary)
+                    summaryAlone << card.findChild<QLabel*>(QStringLiteral("news-card-number"))->text();
+                else
+                    EXPECT_TRUE(card.detailText().startsWith(summary + u' ')) << card.detailText().toStdString();
+            }
+        }
+        EXPECT_EQ(summaryAlone, language == AppLanguage::ja ? (QStringList{"06", "07"}) : numbersFrom(1, 20));
+    }
 }
 
 } // namespace

@@ -37,11 +37,18 @@ TEST(PlanPreviewPill, WithAnActionOffersFreeViewInEitherLanguage)
 TEST(PlanPreviewPill, WithoutAnActionShowsNoButton)
 {
     PlanPreviewPill pill;
-    pill.setInputs(AppLanguage::ja, [] {});
-    pill.show();
+    const auto button = [&pill] {
+        return testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
+    };
+    // As the interests page shows it: never with an action.
     pill.setInputs(AppLanguage::ja, {});
+    pill.show();
     EXPECT_TRUE(testing_support::showsText(&pill, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です")));
-    EXPECT_FALSE(testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"))->isVisibleTo(&pill));
+    EXPECT_FALSE(button()->isVisibleTo(&pill));
+    pill.setInputs(AppLanguage::ja, [] {});
+    EXPECT_TRUE(button()->isVisibleTo(&pill));
+    pill.setInputs(AppLanguage::en, {});
+    EXPECT_FALSE(button()->isVisibleTo(&pill));
 }
 
 } // namespace
