@@ -65,7 +65,7 @@ NotificationTile::NotificationTile(QWidget* parent)
     row->addWidget(trailing_, 0, Qt::AlignVCenter);
 
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (!enabledState_)
+        if (!notificationsOn_)
             fireIfSet(onEnableNotifications_);
     });
 }
@@ -90,7 +90,7 @@ void NotificationTile::setInputs(AppLanguage language, bool notificationsEnabled
         setButtonCaption(*this, title);
     if (accessibleDescription() != text)
         setAccessibleDescription(text);
-    enabledState_ = notificationsEnabled;
+    notificationsOn_ = notificationsEnabled;
     if (isEnabled() == notificationsEnabled) {
         // On, there is nothing left to do: the tile is no longer a control.
         setEnabled(!notificationsEnabled);
@@ -103,20 +103,20 @@ void NotificationTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor background = enabledState_ ? theme::lightGreen : theme::lightOrange;
-    if (!enabledState_ && isDown())
+    QColor background = notificationsOn_ ? theme::lightGreen : theme::lightOrange;
+    if (!notificationsOn_ && isDown())
         background = background.darker(106);
-    else if (!enabledState_ && underMouse())
+    else if (!notificationsOn_ && underMouse())
         background = background.darker(103);
-    const QColor edge = enabledState_ ? theme::lightGreen.darker(108) : theme::lightOrange.darker(106);
+    const QColor edge = notificationsOn_ ? theme::lightGreen.darker(108) : theme::lightOrange.darker(106);
     painter.setPen(QPen(edge, 1));
     painter.setBrush(background);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
 
     painter.drawPixmap(leading_->geometry().topLeft(),
                        iconBadge(Glyph::notifications, Qt::white, theme::accent, kBadge, 22));
-    const Glyph trailing = enabledState_ ? Glyph::check : Glyph::chevronRight;
-    const QColor trailingColour = enabledState_ ? theme::success : theme::muted;
+    const Glyph trailing = notificationsOn_ ? Glyph::check : Glyph::chevronRight;
+    const QColor trailingColour = notificationsOn_ ? theme::success : theme::muted;
     materialIcon(trailing, trailingColour, kTrailing).paint(&painter, trailing_->geometry());
 }
 

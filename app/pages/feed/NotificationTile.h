@@ -26,7 +26,7 @@ private:
     QLabel* text_;
     QWidget* leading_;
     QWidget* trailing_;
-    bool enabledState_ = false;
+    bool notificationsOn_ = false;
     Action onEnableNotifications_;
 };
 

@@ -13,7 +13,8 @@ PlanPreviewPill::PlanPreviewPill(QWidget* parent)
     : QFrame(parent), badge_(new QLabel(this)), text_(new QLabel(this)), freeView_(new TextButton(this))
 {
     setObjectName(QStringLiteral("plan-preview-pill"));
-    setStyleSheet(QStringLiteral("QFrame#plan-preview-pill { background: %1; border-radius: 18px; }").arg(theme::css(theme::nearBlack)));
+    // Selected by class, so a page that renames the pill keeps its look.
+    setStyleSheet(QStringLiteral("briefing--PlanPreviewPill { background: %1; border-radius: 18px; }").arg(theme::css(theme::nearBlack)));
     badge_->setPixmap(materialIcon(Glyph::workspacePremium, theme::lightAccentOnDark, 20).pixmap(20, 20));
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
