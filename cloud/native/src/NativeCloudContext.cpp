@@ -36,4 +36,9 @@ void NativeCloudContext::addInitializer(QString pluginName, Initializer initiali
     initializers_.emplace_back(std::move(pluginName), std::move(initializer));
 }
 
+void NativeCloudContext::removeInitializer(const QString& pluginName)
+{
+    std::erase_if(initializers_, [&](const auto& entry) { return entry.first == pluginName; });
+}
+
 } // namespace cv::cloud::native

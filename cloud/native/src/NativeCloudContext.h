@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppOptions.h"
+#include "IdTokenSource.h"
 
 #include <corvalind/engine/engine.h>
 
@@ -26,13 +27,19 @@ public:
     static void release(CvMessenger* messenger);
 
     void addInitializer(QString pluginName, Initializer initializer);
+    void removeInitializer(const QString& pluginName);
     const std::vector<std::pair<QString, Initializer>>& initializers() const { return initializers_; }
 
     const std::optional<AppOptions>& options() const { return options_; }
     void setOptions(AppOptions options) { options_ = std::move(options); }
 
+    // The authentication half, while it is there; the document half takes its tokens.
+    IdTokenSource* idTokenSource() const { return idTokenSource_; }
+    void setIdTokenSource(IdTokenSource* source) { idTokenSource_ = source; }
+
 private:
     std::optional<AppOptions> options_;
+    IdTokenSource* idTokenSource_ = nullptr;
     std::vector<std::pair<QString, Initializer>> initializers_;
     int users_ = 0;
 };

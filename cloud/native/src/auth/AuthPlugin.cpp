@@ -1,0 +1,125 @@
+#include "auth/AuthPlugin.h"
+
+#include "NativeCloudContext.h"
+#include "NativeError.h"
+#include "auth/AuthSession.h"
+#include "auth/CredentialStore.h"
+#include "rest/RestTransport.h"
+#include "rest/ServiceEndpoints.h"
+
+#include <corvalind/cloud/native/plugins.h>
+
+#include <QPointer>
+
+namespace cv::cloud::native {
+
+namespace {
+
+QCborValue accountValue(const std::optional<SignedInAccount>& account)
+{
+    if (!account)
+        return QCborValue(QCborValue::Null);
+    QCborMap map;
+    map.insert(QStringLiteral("uid"), account->uid);
+    map.insert(QStringLiteral("email"), account->email ? QCborValue(*account->email) : QCborValue(QCborValue::Null));
+    map.insert(QStringLiteral("emailVerified"), account->emailVerified);
+    return map;
+}
+
+// One entry per project and app, so two deployments on one machine keep apart.
+QString credentialKey(const AppOptions& options)
+{
+    return QStringLiteral("%1/%2").arg(options.projectId, options.appId);
+}
+
+} // namespace
+
+AuthPlugin::AuthPlugin(CvPluginRegistrar* registrar)
+    : ChannelPlugin(registrar, channel::kAuthChannel, QStringLiteral("internal-error"))
+    , context_(NativeCloudContext::acquire(messenger()))
+    , transport_(new RestTransport(RestTransport::timeoutFromEnvironment(), this))
+{
+    context_.addInitializer(QStringLiteral(CV_CLOUD_AUTH_PLUGIN), [self = QPointer<AuthPlugin>(this)](const AppOptions& options) {
+        if (!self)
+            throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+        return self->initialize(options);
+    });
+}
+
+AuthPlugin::~AuthPlugin()
+{
+    context_.removeInitializer(QStringLiteral(CV_CLOUD_AUTH_PLUGIN));
+    if (session_ && context_.idTokenSource() == session_)
+        context_.setIdTokenSource(nullptr);
+    NativeCloudContext::release(messenger());
+}
+
+QCoro::Task<QCborValue> AuthPlugin::initialize(AppOptions options)
+{
+    // The core half lets the same app be initialised again, and only that.
+    if (!session_) {
+        ServiceEndpoints endpoints = ServiceEndpoints::resolve(options.projectId, options.apiKey);
+        session_ = new AuthSession(AuthBackend(*transport_, std::move(endpoints)),
+                                   new CredentialStore(credentialKey(options)), {}, this);
+        context_.setIdTokenSource(session_);
+        QPointer<AuthSession> session(session_);
+        co_await session_->restore();
+        if (!session)
+            throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+    }
+    QCborMap constants;
+    constants.insert(QStringLiteral("currentUser"), accountValue(session_->currentUser()));
+    co_return constants;
+}
+
+AuthSession& AuthPlugin::requireSession() const
+{
+    if (!session_)
+        throw NativeError(QStringLiteral("no-app"), QStringLiteral("The default app is not initialised."));
+    return *session_;
+}
+
+QCborMap AuthPlugin::withCurrentUser(QCborMap reply) const
+{
+    reply.insert(QStringLiteral("currentUser"), accountValue(session_ ? session_->currentUser() : std::nullopt));
+    return reply;
+}
+
+QCoro::Task<QCborValue> AuthPlugin::handle(const channel::Call& call)
+{
+    QPointer<AuthPlugin> self(this);
+    const QString& method = call.method;
+    const QString email = call.args.value(QStringLiteral("email")).toString();
+    const QString password = call.args.value(QStringLiteral("password")).toString();
+    const QString uid = call.args.value(QStringLiteral("uid")).toString();
+    std::optional<SignedInAccount> user;
+
+    if (method == QLatin1String("createUserWithEmailAndPassword"))
+        user = co_await requireSession().signUp(email, password);
+    else if (method == QLatin1String("signInWithEmailAndPassword"))
+        user = co_await requireSession().signIn(email, password);
+    else if (method == QLatin1String("reload"))
+        co_await requireSession().reload(uid);
+    else if (method == QLatin1String("sendEmailVerification"))
+        co_await requireSession().sendEmailVerification(uid);
+    else if (method == QLatin1String("signOut"))
+        co_await requireSession().signOut();
+    else
+        throw NativeError(QStringLiteral("unimplemented"), QStringLiteral("Unknown method %1.").arg(method));
+
+    if (!self)
+        throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+    QCborMap reply;
+    if (method == QLatin1String("createUserWithEmailAndPassword") || method == QLatin1String("signInWithEmailAndPassword"))
+        reply.insert(QStringLiteral("user"), accountValue(user));
+    co_return withCurrentUser(reply);
+}
+
+} // namespace cv::cloud::native
+
+extern "C" void CvCloudAuthPluginRegister(CvPluginRegistrar* registrar)
+{
+    if (!registrar)
+        return;
+    cv::cloud::native::ChannelPlugin::install(new cv::cloud::native::AuthPlugin(registrar), registrar);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AppOptions.h"
+#include "ChannelPlugin.h"
+
+namespace cv::cloud::native {
+
+class AuthSession;
+class NativeCloudContext;
+class RestTransport;
+
+// The authentication client's native half: e-mail and password accounts of the
+// authentication service, the signed-in account kept in the OS credential store.
+class AuthPlugin final : public ChannelPlugin {
+    Q_OBJECT
+public:
+    explicit AuthPlugin(CvPluginRegistrar* registrar);
+    ~AuthPlugin() override;
+
+    // The session of the initialised app; null before.
+    AuthSession* session() const { return session_; }
+
+protected:
+    QCoro::Task<QCborValue> handle(const channel::Call& call) override;
+
+private:
+    // Part of the app's initialisation: restores the account of an earlier run.
+    QCoro::Task<QCborValue> initialize(AppOptions options);
+    AuthSession& requireSession() const;
+    QCborMap withCurrentUser(QCborMap reply = {}) const;
+
+    NativeCloudContext& context_;
+    RestTransport* transport_;
+    AuthSession* session_ = nullptr;
+};
+
+} // namespace cv::cloud::native

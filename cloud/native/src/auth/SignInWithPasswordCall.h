@@ -1,0 +1,20 @@
+#pragma once
+
+#include "auth/TokenGrant.h"
+#include "rest/RestRequest.h"
+#include "rest/ServiceEndpoints.h"
+
+namespace cv::cloud::native {
+
+// accounts:signInWithPassword: the tokens of an existing account. The answer has no
+// verified flag; a lookup follows.
+struct SignInWithPasswordCall {
+    QString email;
+    QString password;
+
+    using Response = PasswordGrant;
+    RestRequest request(const ServiceEndpoints& endpoints) const;
+    static std::optional<Response> parse(const QCborMap& body) { return PasswordGrant::fromJson(body); }
+};
+
+} // namespace cv::cloud::native

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rest/RestRequest.h"
+#include "rest/RestResponse.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+namespace cv::cloud::native {
+
+// The one place where the native halves talk HTTP: QtNetwork on the event loop, a
+// bounded wait for every answer, TLS with certificate checks, and plain HTTP only to
+// this machine's loopback addresses.
+class RestTransport final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+
+    explicit RestTransport(std::chrono::milliseconds timeout = kDefaultTimeout, QObject* parent = nullptr);
+    ~RestTransport() override;
+
+    // The deployment setting CORVALIND_CLOUD_TIMEOUT_MS, else kDefaultTimeout.
+    static std::chrono::milliseconds timeoutFromEnvironment();
+
+    std::chrono::milliseconds timeout() const { return timeout_; }
+
+    // Never throws for network trouble: a call that got no answer comes back with
+    // httpStatus 0 and the reason. Throws NativeError "cancelled" when the transport
+    // went away while the call was under way.
+    QCoro::Task<RestResponse> send(RestRequest request);
+
+    // Whether a URL may be used at all: https anywhere, http only to loopback hosts.
+    static bool isAllowedUrl(const QUrl& url);
+    // 127.0.0.0/8, ::1 (also IPv4-mapped) and "localhost".
+    static bool isLoopbackHost(const QString& host);
+
+private:
+    QNetworkAccessManager* network_;
+    std::chrono::milliseconds timeout_;
+};
+
+} // namespace cv::cloud::native

@@ -1,0 +1,105 @@
+#include "rest/ServiceEndpoints.h"
+
+#include "NativeError.h"
+#include "rest/RestTransport.h"
+
+
+namespace cv::cloud::native {
+
+namespace {
+
+// "host:port" of an emulator-style setting as an http origin, e.g. "http://127.0.0.1:9099".
+QUrl emulatorOrigin(const char* setting, const QString& value)
+{
+    const QUrl origin(QStringLiteral("http://") + value.trimmed(), QUrl::StrictMode);
+    const bool wellFormed = origin.isValid() && !origin.host().isEmpty() && origin.port() > 0 && origin.path().isEmpty()
+        && !origin.hasQuery() && !origin.hasFragment() && origin.userInfo().isEmpty();
+    if (!wellFormed)
+        throw NativeError(QStringLiteral("invalid-argument"),
+                          QStringLiteral("%1 must be host:port, not \"%2\".").arg(QLatin1String(setting), value));
+    if (!RestTransport::isLoopbackHost(origin.host()))
+        throw NativeError(QStringLiteral("invalid-argument"),
+                          QStringLiteral("%1 names %2, which is not this machine; emulator hosts are reached over plain "
+                                         "HTTP and must be loopback addresses.")
+                              .arg(QLatin1String(setting), value));
+    return origin;
+}
+
+QUrl under(const QUrl& origin, const char* path)
+{
+    QUrl url = origin;
+    url.setPath(QLatin1String(path));
+    return url;
+}
+
+QString segment(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+ServiceEndpoints ServiceEndpoints::resolve(const QString& projectId, const QString& apiKey, const QProcessEnvironment& environment)
+{
+    ServiceEndpoints endpoints;
+    endpoints.projectId_ = projectId;
+    endpoints.apiKey_ = apiKey;
+    const bool demoProject = projectId.startsWith(QLatin1String("demo-"));
+    const auto hostFor = [&](const char* setting) -> QString {
+        const QString value = environment.value(QLatin1String(setting));
+        if (!value.isEmpty())
+            return value;
+        return demoProject ? QLatin1String(kLocalCloudHost) : QString();
+    };
+
+    if (const QString host = hostFor(kAuthHostSetting); !host.isEmpty()) {
+        const QUrl origin = emulatorOrigin(kAuthHostSetting, host);
+        endpoints.identityToolkit_ = under(origin, "/identitytoolkit.googleapis.com/v1/");
+        endpoints.secureToken_ = under(origin, "/securetoken.googleapis.com/v1/");
+    } else {
+        endpoints.identityToolkit_ = QUrl(QStringLiteral("https://identitytoolkit.googleapis.com/v1/"));
+        endpoints.secureToken_ = QUrl(QStringLiteral("https://securetoken.googleapis.com/v1/"));
+    }
+    if (const QString host = hostFor(kDocumentsHostSetting); !host.isEmpty())
+        endpoints.firestore_ = under(emulatorOrigin(kDocumentsHostSetting, host), "/v1/");
+    else
+        endpoints.firestore_ = QUrl(QStringLiteral("https://firestore.googleapis.com/v1/"));
+    return endpoints;
+}
+
+QUrl ServiceEndpoints::withKey(QUrl url) const
+{
+    url.setQuery(QStringLiteral("key=") + segment(apiKey_), QUrl::StrictMode);
+    return url;
+}
+
+QUrl ServiceEndpoints::accounts(const QString& verb) const
+{
+    // Not QUrl::resolved: "accounts:signUp" alone would read as a URL scheme.
+    return withKey(QUrl::fromEncoded(identityToolkit_.toEncoded() + "accounts:" + QUrl::toPercentEncoding(verb)));
+}
+
+QUrl ServiceEndpoints::token() const
+{
+    return withKey(QUrl::fromEncoded(secureToken_.toEncoded() + "token"));
+}
+
+QString ServiceEndpoints::documentsRoot() const
+{
+    return QStringLiteral("projects/%1/databases/(default)/documents").arg(projectId_);
+}
+
+QUrl ServiceEndpoints::document(const QString& collection, const QString& id) const
+{
+    const QString path = QStringLiteral("projects/%1/databases/(default)/documents/%2/%3")
+                             .arg(segment(projectId_), segment(collection), segment(id));
+    return QUrl::fromEncoded(firestore_.toEncoded() + path.toLatin1());
+}
+
+QUrl ServiceEndpoints::commit() const
+{
+    const QString path = QStringLiteral("projects/%1/databases/(default)/documents:commit").arg(segment(projectId_));
+    return QUrl::fromEncoded(firestore_.toEncoded() + path.toLatin1());
+}
+
+} // namespace cv::cloud::native

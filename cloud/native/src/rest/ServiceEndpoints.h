@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QUrl>
+
+namespace cv::cloud::native {
+
+// Where the authentication service and the document database are: the hosted services,
+// or the emulator-style hosts that the deployment settings FIREBASE_AUTH_EMULATOR_HOST and
+// FIRESTORE_EMULATOR_HOST name. A "demo-" project never reaches a hosted service: a host
+// it leaves unset is the local cloud service at 127.0.0.1:9099.
+class ServiceEndpoints {
+public:
+    static constexpr const char* kAuthHostSetting = "FIREBASE_AUTH_EMULATOR_HOST";
+    static constexpr const char* kDocumentsHostSetting = "FIRESTORE_EMULATOR_HOST";
+    static constexpr const char* kLocalCloudHost = "127.0.0.1:9099";
+
+    // Throws NativeError "invalid-argument" for a setting that is not "host:port" of this
+    // machine: plain HTTP, which emulators speak, never goes to another machine.
+    static ServiceEndpoints resolve(const QString& projectId, const QString& apiKey,
+                                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+    // POST .../identitytoolkit.googleapis.com/v1/accounts:<verb>?key=<apiKey>
+    QUrl accounts(const QString& verb) const;
+    // POST .../securetoken.googleapis.com/v1/token?key=<apiKey>
+    QUrl token() const;
+    // "projects/<project>/databases/(default)/documents"
+    QString documentsRoot() const;
+    // GET .../v1/<documentsRoot>/<collection>/<id>; both already checked as single segments.
+    QUrl document(const QString& collection, const QString& id) const;
+    // POST .../v1/<documentsRoot>:commit
+    QUrl commit() const;
+
+    const QUrl& identityToolkitBase() const { return identityToolkit_; }
+    const QUrl& secureTokenBase() const { return secureToken_; }
+    const QUrl& firestoreBase() const { return firestore_; }
+
+private:
+    QUrl withKey(QUrl url) const;
+
+    QString projectId_;
+    QString apiKey_;
+    QUrl identityToolkit_; // ends in "/v1/"
+    QUrl secureToken_;
+    QUrl firestore_;
+};
+
+} // namespace cv::cloud::native

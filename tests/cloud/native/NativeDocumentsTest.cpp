@@ -1,0 +1,238 @@
+// The document-database half through the app's client, against the CloudTarget, as the
+// signed-in account of the auth half.
+#include "CloudTarget.h"
+#include "NativeClients.h"
+
+#include "NativeCloudContext.h"
+
+#include <corvalind/cloud/CloudError.h>
+
+#include <QCborArray>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using cv::cloud::CloudUser;
+using cv::cloud::DocumentClient;
+using cv::cloud::DocumentPath;
+using cv::cloud::WriteMode;
+using native_test::CloudTarget;
+using native_test::finish;
+using native_test::NativeClients;
+
+namespace {
+
+const QString kPassword = QStringLiteral("correct horse 7");
+
+QCborMap fields(std::initializer_list<std::pair<const char*, QCborValue>> members)
+{
+    QCborMap map;
+    for (const auto& [name, value] : members)
+        map.insert(QLatin1String(name), value);
+    return map;
+}
+
+class NativeDocuments : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startError = CloudTarget::ensureStarted(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(startError.isEmpty()) << startError.toStdString();
+        ASSERT_TRUE(clients.initialize().ok());
+        user = signUp(CloudTarget::uniqueEmail("documents"));
+        ASSERT_FALSE(user.uid.isEmpty());
+    }
+
+    CloudUser signUp(const QString& email)
+    {
+        const auto created = finish(clients.auth().createUserWithEmailAndPassword(email, kPassword));
+        EXPECT_TRUE(created.ok()) << created.describe();
+        return created.ok() && created.value->user ? *created.value->user : CloudUser{};
+    }
+
+    DocumentPath profile() const { return DocumentPath{QStringLiteral("users"), user.uid}; }
+
+    QCborMap read(const DocumentPath& path)
+    {
+        const auto got = finish(clients.documents().get(path));
+        EXPECT_TRUE(got.ok()) << got.describe();
+        EXPECT_TRUE(got.ok() && got.value->has_value()) << "the document does not exist";
+        return got.ok() && got.value->has_value() ? **got.value : QCborMap();
+    }
+
+    static inline QString startError;
+    NativeClients clients;
+    CloudUser user;
+};
+
+TEST_F(NativeDocuments, AMissingDocumentReadsAsNoneNotAsAnError)
+{
+    const auto got = finish(clients.documents().get(profile()));
+    ASSERT_TRUE(got.ok()) << got.describe();
+    EXPECT_FALSE(got.value->has_value());
+}
+
+TEST_F(NativeDocuments, WholeWriteThenMergeKeepsTheOtherKeysAndStampsServerTimes)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QCborMap whole = fields({{"email", user.email.value_or(QString())},
+                                   {"age", qint64(7)},
+                                   {"language", QStringLiteral("ja")},
+                                   {"selectedGenres", QCborArray()},
+                                   {"selectedDetails", QCborArray()},
+                                   {"isPlusPreview", false},
+                                   {"createdAt", DocumentClient::serverTimestamp()},
+                                   {"updatedAt", DocumentClient::serverTimestamp()}});
+    ASSERT_TRUE(finish(clients.documents().set(profile(), whole, WriteMode::Replace)).ok());
+    const QCborMap created = read(profile());
+    EXPECT_EQ(created.size(), 8);
+    EXPECT_EQ(created.value(QStringLiteral("email")), QCborValue(*user.email));
+    EXPECT_TRUE(created.value(QStringLiteral("age")).isInteger());
+    EXPECT_EQ(created.value(QStringLiteral("age")).toInteger(), 7);
+    EXPECT_EQ(created.value(QStringLiteral("selectedGenres")), QCborValue(QCborArray()));
+    EXPECT_EQ(created.value(QStringLiteral("isPlusPreview")), QCborValue(false));
+    const QDateTime createdAt = created.value(QStringLiteral("createdAt")).toDateTime();
+    ASSERT_TRUE(created.value(QStringLiteral("createdAt")).isDateTime()) << "a server time was stored as a value";
+    EXPECT_GT(createdAt, before);
+    EXPECT_EQ(created.value(QStringLiteral("updatedAt")), created.value(QStringLiteral("createdAt")));
+
+    const QCborMap merge = fields({{"language", QStringLiteral("en")},
+                                   {"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("経済")}},
+                                   {"selectedDetails", QCborArray{QStringLiteral("Nintendo")}},
+                                   {"isPlusPreview", true},
+                                   {"updatedAt", DocumentClient::serverTimestamp()}});
+    ASSERT_TRUE(finish(clients.documents().set(profile(), merge, WriteMode::Merge)).ok());
+    const QCborMap merged = read(profile());
+    EXPECT_EQ(merged.size(), 8);
+    EXPECT_EQ(merged.value(QStringLiteral("email")), QCborValue(*user.email));
+    EXPECT_EQ(merged.value(QStringLiteral("age")).toInteger(), 7);
+    EXPECT_EQ(merged.value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
+    EXPECT_EQ(merged.value(QStringLiteral("selectedGenres")).toArray(), (QCborArray{QStringLiteral("ゲーム"), QStringLiteral("経済")}));
+    EXPECT_EQ(merged.value(QStringLiteral("isPlusPreview")), QCborValue(true));
+    EXPECT_EQ(merged.value(QStringLiteral("createdAt")).toDateTime(), createdAt);
+    EXPECT_GT(merged.value(QStringLiteral("updatedAt")).toDateTime(), createdAt);
+
+    // A whole write replaces everything that was there.
+    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("ja")}}), WriteMode::Replace)).ok());
+    EXPECT_EQ(read(profile()), fields({{"language", QStringLiteral("ja")}}));
+}
+
+TEST_F(NativeDocuments, AMergeIntoAMissingDocumentCreatesItWithItsKeysOnly)
+{
+    ASSERT_TRUE(finish(clients.documents().set(
+                           profile(), fields({{"language", QStringLiteral("ja")}, {"updatedAt", DocumentClient::serverTimestamp()}}),
+                           WriteMode::Merge))
+                    .ok());
+    const QCborMap stored = read(profile());
+    EXPECT_EQ(stored.keys().size(), 2);
+    EXPECT_TRUE(stored.value(QStringLiteral("updatedAt")).isDateTime());
+}
+
+TEST_F(NativeDocuments, AnotherAccountsDocumentIsRefused)
+{
+    const CloudUser owner = user;
+    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::Replace)).ok());
+    const CloudUser other = signUp(CloudTarget::uniqueEmail("other"));
+    ASSERT_EQ(clients.auth().currentUser(), other);
+
+    const DocumentPath theirs{QStringLiteral("users"), owner.uid};
+    const auto readTheirs = finish(clients.documents().get(theirs));
+    EXPECT_FALSE(readTheirs.isAuthError());
+    EXPECT_EQ(readTheirs.code(), QLatin1String("permission-denied"));
+    const auto writeTheirs = finish(clients.documents().set(theirs, fields({{"language", QStringLiteral("ja")}}), WriteMode::Merge));
+    EXPECT_EQ(writeTheirs.code(), QLatin1String("permission-denied"));
+}
+
+TEST_F(NativeDocuments, ASignedOutClientCannotReadTheProfile)
+{
+    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::Replace)).ok());
+    ASSERT_TRUE(finish(clients.auth().signOut()).ok());
+    const auto got = finish(clients.documents().get(profile()));
+    EXPECT_TRUE(got.code() == QLatin1String("unauthenticated") || got.code() == QLatin1String("permission-denied"))
+        << got.describe();
+}
+
+class MalformedPath : public NativeDocuments, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MalformedPath, IsRefusedBeforeAnythingIsSent)
+{
+    const DocumentPath path{QStringLiteral("users"), QString::fromUtf8(GetParam())};
+    const auto got = finish(clients.documents().get(path));
+    EXPECT_EQ(got.code(), QLatin1String("invalid-argument")) << got.describe();
+    const auto set = finish(clients.documents().set(path, fields({{"language", QStringLiteral("en")}}), WriteMode::Merge));
+    EXPECT_EQ(set.code(), QLatin1String("invalid-argument")) << set.describe();
+}
+
+// An id that reached into another path would address another document than asked.
+INSTANTIATE_TEST_SUITE_P(Ids, MalformedPath, ::testing::Values("", "a/b", "..", "."));
+
+TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
+{
+    constexpr int kSaves = 24;
+    std::vector<std::shared_ptr<native_test::Outcome<void>>> saves;
+    QCborArray genres;
+    for (int i = 0; i < kSaves; ++i) {
+        genres.append(QStringLiteral("topic %1").arg(i));
+        // Early saves carry more, so that an unordered client would see them finish late.
+        QCborArray details;
+        for (int j = 0; j < (kSaves - i) * 20; ++j)
+            details.append(QStringLiteral("detail %1").arg(j));
+        saves.push_back(native_test::start(clients.documents().set(
+            profile(), fields({{"selectedGenres", genres}, {"selectedDetails", details}, {"updatedAt", DocumentClient::serverTimestamp()}}),
+            WriteMode::Merge)));
+    }
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return std::all_of(saves.begin(), saves.end(), [](const auto& save) { return save->finished; }); }, 30000));
+    for (const auto& save : saves)
+        EXPECT_TRUE(save->ok()) << save->describe();
+    const QCborMap stored = read(profile());
+    EXPECT_EQ(stored.value(QStringLiteral("selectedGenres")).toArray(), genres);
+    EXPECT_EQ(stored.value(QStringLiteral("selectedDetails")).toArray().size(), 20);
+}
+
+// Hands out a token the database refuses until it is asked for a fresh one.
+class StaleTokenSource final : public cv::cloud::native::IdTokenSource {
+public:
+    StaleTokenSource(QString fresh, bool refreshHelps) : fresh_(std::move(fresh)), refreshHelps_(refreshHelps) {}
+    QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override
+    {
+        requests.push_back(forceRefresh);
+        co_return forceRefresh && refreshHelps_ ? fresh_ : QStringLiteral("expired.token.value");
+    }
+    std::vector<bool> requests;
+
+private:
+    QString fresh_;
+    bool refreshHelps_;
+};
+
+struct RetryCase {
+    const char* name;
+    bool refreshHelps;
+    const char* code; // empty: the read succeeds
+    friend void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedToken : public ::testing::TestWithParam<RetryCase> {};
+
+TEST_P(RefusedToken, IsRefreshedOnceAndTheCallSentAgain)
+{
+    ASSERT_TRUE(CloudTarget::ensureStarted().isEmpty());
+    const auto account = CloudTarget::get().authRest().signUp(CloudTarget::uniqueEmail("retry"), kPassword);
+    ASSERT_TRUE(account.has_value());
+    NativeClients clients({.documents = true, .auth = false});
+    ASSERT_TRUE(clients.initialize().ok());
+    StaleTokenSource source(account->idToken, GetParam().refreshHelps);
+    clients.context().setIdTokenSource(&source);
+
+    const auto got = finish(clients.documents().get({QStringLiteral("users"), account->uid}));
+    clients.context().setIdTokenSource(nullptr);
+    EXPECT_EQ(got.code(), QLatin1String(GetParam().code)) << got.describe();
+    EXPECT_EQ(source.requests, (std::vector<bool>{false, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, RefusedToken,
+                         ::testing::Values(RetryCase{"refreshHelps", true, ""}, RetryCase{"stillRefused", false, "unauthenticated"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
