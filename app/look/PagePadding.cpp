@@ -38,8 +38,9 @@ int PagePadding::heightForWidth(int width) const
 
 QSize PagePadding::sizeHint() const
 {
-    const int width = static_cast<int>(maxContentWidth_);
-    return QSize(width, heightForWidth(width));
+    // The scroll area asks often and only needs the width: the height comes from
+    // heightForWidth at the width it really has, which lays the text out once.
+    return QSize(static_cast<int>(maxContentWidth_), 0);
 }
 
 QSize PagePadding::minimumSizeHint() const
@@ -54,8 +55,12 @@ void PagePadding::resizeEvent(QResizeEvent*)
 
 bool PagePadding::event(QEvent* event)
 {
-    // The content's height changes with what it shows; let the scroll area know.
-    if (event->type() == QEvent::LayoutRequest)
+    // The content's height changes with what it shows; let the scroll area know, but
+    // only while the page is on screen: a hidden page would lay all its text out again
+    // for nothing. Showing it catches up once.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        updateGeometry();
+    else if (event->type() == QEvent::Show)
         updateGeometry();
     return QWidget::event(event);
 }

@@ -2,6 +2,7 @@
 
 #include "look/PagePadding.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace briefing {
@@ -23,6 +24,36 @@ ScrollingPage::ScrollingPage(qreal maxContentWidth, QWidget* parent)
     padding_ = new PagePadding(body_, maxContentWidth);
     padding_->setObjectName(QStringLiteral("page-body"));
     setWidget(padding_);
+}
+
+bool ScrollingPage::event(QEvent* event)
+{
+    // A page that is not on screen does not lay its whole text out again at every
+    // change: the scroll area catches up once, when the page is shown.
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        if (!isVisible()) {
+            layoutDeferred_ = true;
+            return true;
+        }
+        break;
+    case QEvent::StyleChange:
+        if (!isVisible()) {
+            layoutDeferred_ = true;
+            return QAbstractScrollArea::event(event);
+        }
+        break;
+    case QEvent::Show:
+        if (layoutDeferred_) {
+            layoutDeferred_ = false;
+            QEvent request(QEvent::LayoutRequest);
+            QScrollArea::event(&request);
+        }
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::event(event);
 }
 
 } // namespace briefing

@@ -19,7 +19,11 @@ public:
     QWidget* body() const { return body_; }
     PagePadding* padding() const { return padding_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    bool layoutDeferred_ = false;
     QWidget* body_;
     QVBoxLayout* column_;
     PagePadding* padding_;

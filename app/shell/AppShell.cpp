@@ -9,9 +9,9 @@
 #include "pages/verification/VerificationPage.h"
 #include "shell/AppShellState.h"
 #include "shell/BrandHeader.h"
+#include "shell/PageStack.h"
 #include "support/Unhandled.h"
 
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace briefing {
@@ -21,7 +21,7 @@ AppShell::AppShell(AppServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("app-shell"));
     header_ = new BrandHeader(this);
-    stack_ = new QStackedWidget(this);
+    stack_ = new PageStack(this);
     stack_->setObjectName(QStringLiteral("page-stack"));
 
     // In screen-index order.
@@ -33,7 +33,7 @@ AppShell::AppShell(AppServices services, QWidget* parent)
     verification_ = new VerificationPage(services.timers, services.core, stack_);
     confirmation_ = new AccountConfirmationPage(stack_);
     for (QWidget* page : std::initializer_list<QWidget*>{account_, interests_, feed_, plan_, settings_, verification_, confirmation_})
-        stack_->addWidget(page);
+        stack_->addPage(page);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -55,6 +55,11 @@ AppShell::~AppShell()
 QWidget* AppShell::page(int screen) const
 {
     return stack_->widget(screen);
+}
+
+int AppShell::currentScreen() const
+{
+    return stack_->currentIndex();
 }
 
 void AppShell::rebuild()

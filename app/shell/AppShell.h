@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-class QStackedWidget;
-
 namespace briefing {
 
 class AccountPage;
@@ -14,6 +12,7 @@ class AppShellState;
 class BrandHeader;
 class FeedPage;
 class InterestsPage;
+class PageStack;
 class PlusPage;
 class SettingsPage;
 class VerificationPage;
@@ -29,6 +28,8 @@ public:
 
     AppShellState& state() const { return *state_; }
     QWidget* page(int screen) const;
+    // The index of the page on screen.
+    int currentScreen() const;
 
     // Hands every page its inputs from the present state and shows the current one.
     void rebuild();
@@ -36,7 +37,7 @@ public:
 private:
     AppShellState* state_;
     BrandHeader* header_;
-    QStackedWidget* stack_;
+    PageStack* stack_;
     AccountPage* account_;
     InterestsPage* interests_;
     FeedPage* feed_;

@@ -100,6 +100,27 @@ FeedPage::FeedPage(QWidget* parent)
     connect(explore_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onViewPlus); });
 }
 
+bool FeedPage::isParked() const
+{
+    // Hidden by the page stack, as opposed to never shown yet (a page on its own).
+    return isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+void FeedPage::showEvent(QShowEvent* event)
+{
+    if (storiesPending_)
+        showStories();
+    QWidget::showEvent(event);
+}
+
+void FeedPage::showStories()
+{
+    storiesPending_ = false;
+    const std::array<StoryGroup, 3> stories = feedStoryGroups(inputs_.language, inputs_.isPlusPreview);
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+        groups_[i]->setInputs(stories[i].items, inputs_.language, stories[i].startNumber);
+}
+
 void FeedPage::setInputs(FeedPageInputs inputs)
 {
     const bool storiesChanged =
@@ -126,9 +147,12 @@ void FeedPage::setInputs(FeedPageInputs inputs)
 
     if (storiesChanged) {
         storiesShown_ = true;
-        const std::array<StoryGroup, 3> stories = feedStoryGroups(l, preview);
-        for (std::size_t i = 0; i < groups_.size(); ++i)
-            groups_[i]->setInputs(stories[i].items, l, stories[i].startNumber);
+        // Twenty cards of text cost a layout each: a feed that is not on screen fills
+        // them in when it is next shown.
+        if (isParked())
+            storiesPending_ = true;
+        else
+            showStories();
     }
 
     invitationTitle_->setTexts(QStringLiteral("Corvalind+"),

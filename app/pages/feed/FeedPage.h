@@ -42,9 +42,15 @@ public:
     explicit FeedPage(QWidget* parent = nullptr);
     void setInputs(FeedPageInputs inputs);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    bool isParked() const;
+    void showStories();
     FeedPageInputs inputs_;
     bool storiesShown_ = false;
+    bool storiesPending_ = false;
     Eyebrow* kicker_;
     QToolButton* settings_;
     HeroText* title_;

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QStackedWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,7 +34,7 @@ protected:
     }
 
     briefing::AppShellState& state() const { return app->shell().state(); }
-    int currentScreen() const { return app->findChild<QStackedWidget*>(QStringLiteral("page-stack"))->currentIndex(); }
+    int currentScreen() const { return app->shell().currentScreen(); }
     QWidget* page(briefing::Screen screen) const { return app->shell().page(static_cast<int>(screen)); }
 
     void goTo(briefing::Screen screen)

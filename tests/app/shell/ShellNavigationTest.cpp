@@ -104,6 +104,12 @@ const NavigationCase kNavigation[] = {
      [](Snapshot& s) { s.screen = Screen::settings; }},
     {"interestsViewPlus", Screen::interests, "interests-plan-note-button", "Plusを見る", "View Plus", {},
      [](Snapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
+    {"freeLimitCardViewPlus", Screen::interests, "limit-card-view-plus", "Plusを見る", "View Plus",
+     [](briefing::AppShellState& s) {
+         for (const char* detail : {"Steam", "FPS", "MLB"})
+             s.selectedDetails.toggle(QString::fromLatin1(detail));
+     },
+     [](Snapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
     {"interestsReturnToFree", Screen::interests, "interests-plan-note-button", "Free表示に戻す", "Return to Free view", previewOn,
      [](Snapshot& s) { s.isPlusPreview = false; }},
     {"setupNotifications", Screen::interests, "setup-notifications", "ニュースの通知を許可", "Allow briefing notifications", {},
