@@ -532,20 +532,40 @@ TEST_F(Operations, ALoginWhoseAccountIsGoneAfterTheReloadIsUserNotFound)
     EXPECT_EQ(state().screen, Screen::account);
 }
 
-TEST_F(Operations, ALoginThatEndsAfterTheShellIsGoneTouchesNothing)
+struct GoneCase {
+    const char* name;
+    const char* heldMethod;
+    bool verified;
+    std::function<QCoro::Task<>(briefing::AppShellState&)> operation;
+    friend void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShellGone : public Operations, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(ShellGone, AnOperationThatEndsAfterTheShellWentEndsQuietly)
 {
     start();
-    signedIn(false);
-    auth.setCurrentUser(std::nullopt);
+    auth.setCurrentUser(signedIn(GetParam().verified));
     testing_support::Gate gate;
-    auth.holdNext(QStringLiteral("signIn"), gate);
+    auth.holdNext(QLatin1String(GetParam().heldMethod), gate);
     auto result = std::make_shared<Result>();
-    keep(state().login(kEmail, kPassword), result);
+    keep(GetParam().operation(state()), result);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return gate.waiting() == 1; }, 2000));
     app.reset();
     gate.open();
     ASSERT_TRUE(testing_support::waitUntil([&] { return result->finished; }, 2000));
     EXPECT_FALSE(result->error);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ShellGone,
+    ::testing::Values(GoneCase{"login", "signIn", false, [](auto& s) { return s.login(kEmail, kPassword); }},
+                      GoneCase{"verifiedLogin", "reload", true, [](auto& s) { return s.login(kEmail, kPassword); }},
+                      GoneCase{"startVerification", "sendEmailVerification", false,
+                               [](auto& s) { return s.startVerification(QStringLiteral("new@example.com"), QStringLiteral("20"), kPassword); }},
+                      GoneCase{"completeVerification", "reload", true, [](auto& s) { return s.completeVerification(); }},
+                      GoneCase{"logout", "signOut", true, [](auto& s) { return s.logout(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Sign-up and the verification e-mail ----------------------------------------------
 
