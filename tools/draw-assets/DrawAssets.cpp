@@ -1,7 +1,7 @@
 // Draws the app's bitmap assets, so they can be made again at any size:
 //   draw-assets <output folder>
-// writes icon.png (512 px), icon-48.png (the Windows icon), password_eye.png and
-// password_eye_off.png (96 px).
+// writes icon.png (128 px: the brand header shows it at 39 px, sharp up to a scale of
+// three), icon-48.png (the Windows icon), password_eye.png and password_eye_off.png (96 px).
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("."));
-    const bool ok = save(drawIcon(512), dir, "icon.png") && save(drawIcon(48), dir, "icon-48.png")
+    const bool ok = save(drawIcon(128), dir, "icon.png") && save(drawIcon(48), dir, "icon-48.png")
         && save(drawEye(96, false), dir, "password_eye.png") && save(drawEye(96, true), dir, "password_eye_off.png");
     return ok ? 0 : 1;
 }
