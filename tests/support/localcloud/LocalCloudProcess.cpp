@@ -124,6 +124,10 @@ void LocalCloudProcess::readLines()
 {
     while (m_process.canReadLine()) {
         const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("request "))) {
+            m_requests.append(line.mid(8));
+            continue;
+        }
         if (!line.startsWith(kLinkPrefix))
             continue;
         // "Verification link for <email>: <link>"; an address holds no ": ".
@@ -137,6 +141,18 @@ void LocalCloudProcess::readLines()
 bool LocalCloudProcess::waitForOutput(int timeoutMs)
 {
     return isRunning() && m_process.waitForReadyRead(timeoutMs);
+}
+
+QStringList LocalCloudProcess::requests()
+{
+    readLines();
+    return m_requests;
+}
+
+void LocalCloudProcess::clearRequests()
+{
+    readLines();
+    m_requests.clear();
 }
 
 QStringList LocalCloudProcess::verificationLinks()

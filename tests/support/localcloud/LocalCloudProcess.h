@@ -60,6 +60,11 @@ public:
     // returned before, waiting up to `timeoutMs` for it to be printed.
     std::optional<QUrl> waitForVerificationLink(const QString& email, int timeoutMs = 5000);
 
+    // With `--log-requests` among the extra arguments: "METHOD /path" of each request the
+    // service has received since the last clearRequests(), oldest first.
+    QStringList requests();
+    void clearRequests();
+
     QString errorString() const { return m_error; }
     static QString executablePath();
 
@@ -79,6 +84,7 @@ private:
     quint16 m_port = 0;
     QString m_error;
     QList<PrintedLink> m_links;
+    QStringList m_requests;
 };
 
 } // namespace cv::test
