@@ -1,6 +1,7 @@
 // The shell's account and profile operations on the fake clients: what each one calls,
 // what it changes, what it writes into the profile document, and which errors pass on.
 #include "ShellFixture.h"
+#include "StateSnapshot.h"
 
 #include <corvalind/cloud/CloudError.h>
 #include <corvalind/cloud/channel/ChannelCodec.h>
@@ -126,36 +127,6 @@ QStringList describe(const QCborMap& data)
     return items;
 }
 
-// What the operations may change, compared as a whole.
-struct Snapshot {
-    Screen screen;
-    Screen plusReturnScreen;
-    Screen interestsReturnScreen;
-    QStringList selectedGenres;
-    QStringList selectedDetails;
-    bool notificationsEnabled;
-    bool weatherEnabled;
-    bool isPlusPreview;
-    QString pendingEmail;
-    QString pendingAge;
-    QString pendingPassword;
-    AppLanguage language;
-
-    static Snapshot of(const briefing::AppShellState& s)
-    {
-        return Snapshot{s.screen,         s.plusReturnScreen,     s.interestsReturnScreen, s.selectedGenres.values(),
-                        s.selectedDetails.values(), s.notificationsEnabled, s.weatherEnabled, s.isPlusPreview,
-                        s.pendingEmail,   s.pendingAge,           s.pendingPassword,       s.language};
-    }
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-    friend void PrintTo(const Snapshot& s, std::ostream* os)
-    {
-        *os << "screen " << int(s.screen) << ", genres [" << s.selectedGenres.join(QLatin1Char(',')).toStdString()
-            << "], details [" << s.selectedDetails.join(QLatin1Char(',')).toStdString() << "], preview " << s.isPlusPreview
-            << ", language " << int(s.language) << ", pending " << s.pendingEmail.toStdString() << "/"
-            << s.pendingAge.toStdString() << "/" << s.pendingPassword.toStdString();
-    }
-};
 
 // The app is started by each test, once the fakes hold what the start should find.
 class Operations : public ShellFixture {
@@ -459,13 +430,13 @@ TEST_F(Operations, AnUnverifiedLoginGoesToVerificationWithTheEntriesAndSendsNoth
     signedIn(false);
     auth.setCurrentUser(std::nullopt);
     setAside();
-    Snapshot expected = Snapshot::of(state());
+    StateSnapshot expected = StateSnapshot::of(state());
     expected.screen = Screen::verification;
     expected.pendingEmail = kEmail;
     expected.pendingPassword = kPassword;
 
     ASSERT_TRUE(run(state().login(kEmail, kPassword)).ok());
-    EXPECT_EQ(Snapshot::of(state()), expected);
+    EXPECT_EQ(StateSnapshot::of(state()), expected);
     EXPECT_TRUE(auth.callsOf(QStringLiteral("sendEmailVerification")).isEmpty());
     EXPECT_TRUE(documents.reads().isEmpty());
 }
@@ -498,13 +469,13 @@ TEST_P(LoginFailure, PassesTheErrorOnAndChangesNothing)
     signedIn(false);
     auth.setCurrentUser(std::nullopt);
     setAside();
-    const Snapshot before = Snapshot::of(state());
+    const StateSnapshot before = StateSnapshot::of(state());
     if (GetParam().failingMethod)
         auth.failNext(QLatin1String(GetParam().failingMethod), AuthError(QLatin1String(GetParam().code)));
     const Result login = run(state().login(kEmail, QLatin1String(GetParam().password)));
     EXPECT_TRUE(login.isAuthError());
     EXPECT_EQ(login.code(), QLatin1String(GetParam().code));
-    EXPECT_EQ(Snapshot::of(state()), before);
+    EXPECT_EQ(StateSnapshot::of(state()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, LoginFailure,
@@ -573,14 +544,14 @@ TEST_F(Operations, ANewAddressIsCreatedMailedAndTakenToVerification)
 {
     start();
     setAside();
-    Snapshot expected = Snapshot::of(state());
+    StateSnapshot expected = StateSnapshot::of(state());
     expected.screen = Screen::verification;
     expected.pendingEmail = kEmail;
     expected.pendingAge = QStringLiteral("007");
     expected.pendingPassword = kPassword;
 
     ASSERT_TRUE(run(state().startVerification(kEmail, QStringLiteral("007"), kPassword)).ok());
-    EXPECT_EQ(Snapshot::of(state()), expected);
+    EXPECT_EQ(StateSnapshot::of(state()), expected);
     const std::optional<testing_support::FakeAuth::Account> account = auth.account(kEmail);
     ASSERT_TRUE(account.has_value());
     EXPECT_EQ(auth.calls(), (QStringList{QStringLiteral("createUser ") + kEmail, QStringLiteral("sendEmailVerification ") + account->uid}));
@@ -689,10 +660,10 @@ TEST_F(Operations, ResendMailsTheSignedInAccountAndChangesNothing)
     const CloudUser user = signedIn(false);
     startSignedIn(user);
     setAside();
-    const Snapshot before = Snapshot::of(state());
+    const StateSnapshot before = StateSnapshot::of(state());
     ASSERT_TRUE(run(state().resendVerification()).ok());
     EXPECT_EQ(auth.calls(), QStringList{QStringLiteral("sendEmailVerification ") + user.uid});
-    EXPECT_EQ(Snapshot::of(state()), before);
+    EXPECT_EQ(StateSnapshot::of(state()), before);
 
     auth.failNext(QStringLiteral("sendEmailVerification"), AuthError(QStringLiteral("too-many-requests")));
     EXPECT_EQ(run(state().resendVerification()).code(), QLatin1String("too-many-requests"));
@@ -974,13 +945,13 @@ TEST_F(Operations, LogoutEmptiesTheSelectionsInTheShellOnlyAndTheNextLoginRestor
     const QCborMap stored = documents.documents.value(profileKey(user));
     documents.clearLog();
 
-    Snapshot expected = Snapshot::of(state());
+    StateSnapshot expected = StateSnapshot::of(state());
     expected.selectedGenres.clear();
     expected.selectedDetails.clear();
     expected.isPlusPreview = false;
     expected.screen = Screen::account;
     ASSERT_TRUE(run(state().logout()).ok());
-    EXPECT_EQ(Snapshot::of(state()), expected);
+    EXPECT_EQ(StateSnapshot::of(state()), expected);
     EXPECT_EQ(state().language, AppLanguage::en) << "the display language stays";
     EXPECT_FALSE(auth.currentUser().has_value());
     EXPECT_TRUE(documents.writes().empty());
@@ -996,11 +967,11 @@ TEST_F(Operations, AFailedSignOutPassesOnAndChangesNothing)
     const CloudUser user = signedIn(true);
     documents.documents.insert(profileKey(user), kStoredProfile);
     start();
-    const Snapshot before = Snapshot::of(state());
+    const StateSnapshot before = StateSnapshot::of(state());
     auth.failNext(QStringLiteral("signOut"), AuthError(QStringLiteral("internal-error")));
     const Result logout = run(state().logout());
     EXPECT_EQ(logout.code(), QLatin1String("internal-error"));
-    EXPECT_EQ(Snapshot::of(state()), before);
+    EXPECT_EQ(StateSnapshot::of(state()), before);
     EXPECT_EQ(auth.currentUser(), user);
 }
 

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "StateSnapshot.h"
 
 #include "look/LanguageSelector.h"
 #include "support/Screenshot.h"
@@ -14,35 +15,6 @@ using briefing::Screen;
 
 namespace {
 
-// What the navigation may change, compared as a whole.
-struct Snapshot {
-    Screen screen;
-    Screen plusReturnScreen;
-    Screen interestsReturnScreen;
-    QStringList selectedGenres;
-    QStringList selectedDetails;
-    bool notificationsEnabled;
-    bool weatherEnabled;
-    bool isPlusPreview;
-    QString pendingEmail;
-    QString pendingAge;
-    QString pendingPassword;
-    AppLanguage language;
-
-    static Snapshot of(const briefing::AppShellState& s)
-    {
-        return Snapshot{s.screen, s.plusReturnScreen, s.interestsReturnScreen, s.selectedGenres.values(), s.selectedDetails.values(),
-                        s.notificationsEnabled, s.weatherEnabled, s.isPlusPreview, s.pendingEmail, s.pendingAge,
-                        s.pendingPassword, s.language};
-    }
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-    friend void PrintTo(const Snapshot& s, std::ostream* os)
-    {
-        *os << "screen " << int(s.screen) << ", plusReturn " << int(s.plusReturnScreen) << ", interestsReturn "
-            << int(s.interestsReturnScreen) << ", preview " << s.isPlusPreview << ", notifications " << s.notificationsEnabled
-            << ", weather " << s.weatherEnabled;
-    }
-};
 
 struct NavigationCase {
     const char* name;
@@ -53,7 +25,7 @@ struct NavigationCase {
     // Sets up the state before the press; by default the back slots point elsewhere,
     // so a row that writes one shows it.
     std::function<void(briefing::AppShellState&)> before;
-    std::function<void(Snapshot&)> change;
+    std::function<void(StateSnapshot&)> change;
     friend void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -86,67 +58,67 @@ TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
     EXPECT_EQ(label(), QString::fromUtf8(c.english));
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.english));
 
-    Snapshot expected = Snapshot::of(state());
+    StateSnapshot expected = StateSnapshot::of(state());
     c.change(expected);
     ASSERT_TRUE(testing_support::click(button)) << "the control is hidden or disabled";
     settle();
-    EXPECT_EQ(Snapshot::of(state()), expected);
+    EXPECT_EQ(StateSnapshot::of(state()), expected);
     EXPECT_EQ(currentScreen(), static_cast<int>(expected.screen));
     EXPECT_TRUE(documents.writes().empty());
 }
 
 const NavigationCase kNavigation[] = {
     {"viewNews", Screen::interests, "interests-view-news", "選んだ話題でニュースを見る", "View news with these interests", {},
-     [](Snapshot& s) { s.screen = Screen::feed; }},
+     [](StateSnapshot& s) { s.screen = Screen::feed; }},
     {"skipToNews", Screen::interests, "interests-skip", "今は選ばず、ニュースを見る", "Skip for now and view news", {},
-     [](Snapshot& s) { s.screen = Screen::feed; }},
+     [](StateSnapshot& s) { s.screen = Screen::feed; }},
     {"interestsBack", Screen::interests, "interests-back", "戻る", "Back", {},
-     [](Snapshot& s) { s.screen = Screen::settings; }},
+     [](StateSnapshot& s) { s.screen = Screen::settings; }},
     {"interestsViewPlus", Screen::interests, "interests-plan-note-button", "Plusを見る", "View Plus", {},
-     [](Snapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
+     [](StateSnapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
     {"freeLimitCardViewPlus", Screen::interests, "limit-card-view-plus", "Plusを見る", "View Plus",
      [](briefing::AppShellState& s) {
          for (const char* detail : {"Steam", "FPS", "MLB"})
              s.selectedDetails.toggle(QString::fromLatin1(detail));
      },
-     [](Snapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
+     [](StateSnapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
     {"interestsReturnToFree", Screen::interests, "interests-plan-note-button", "Free表示に戻す", "Return to Free view", previewOn,
-     [](Snapshot& s) { s.isPlusPreview = false; }},
+     [](StateSnapshot& s) { s.isPlusPreview = false; }},
     {"setupNotifications", Screen::interests, "setup-notifications", "ニュースの通知を許可", "Allow briefing notifications", {},
-     [](Snapshot& s) { s.notificationsEnabled = true; }},
+     [](StateSnapshot& s) { s.notificationsEnabled = true; }},
     {"setupWeather", Screen::interests, "setup-weather", "現在地の天気を表示", "Show local weather", {},
-     [](Snapshot& s) { s.weatherEnabled = true; }},
+     [](StateSnapshot& s) { s.weatherEnabled = true; }},
     {"feedSettings", Screen::feed, "feed-settings", "設定", "Settings", {},
-     [](Snapshot& s) { s.screen = Screen::settings; }},
+     [](StateSnapshot& s) { s.screen = Screen::settings; }},
     {"feedExplorePlus", Screen::feed, "feed-explore-plus", "Corvalind+の内容を見る", "Explore Corvalind+", {},
-     [](Snapshot& s) { s.plusReturnScreen = Screen::feed; s.screen = Screen::plan; }},
+     [](StateSnapshot& s) { s.plusReturnScreen = Screen::feed; s.screen = Screen::plan; }},
     {"pillFreeView", Screen::feed, "preview-pill-free-view", "Freeに戻す", "Free view", previewOn,
-     [](Snapshot& s) { s.isPlusPreview = false; }},
+     [](StateSnapshot& s) { s.isPlusPreview = false; }},
     {"notificationTile", Screen::feed, "feed-notification-tile", "モーニングニュースの通知を許可する",
-     "Enable morning briefing notifications", {}, [](Snapshot& s) { s.notificationsEnabled = true; }},
+     "Enable morning briefing notifications", {}, [](StateSnapshot& s) { s.notificationsEnabled = true; }},
     {"weatherAllow", Screen::feed, "weather-allow", "許可する", "Allow", {},
-     [](Snapshot& s) { s.weatherEnabled = true; }},
+     [](StateSnapshot& s) { s.weatherEnabled = true; }},
     {"planBack", Screen::plan, "plan-back", "戻る", "Back", {},
-     [](Snapshot& s) { s.screen = Screen::settings; }},
+     [](StateSnapshot& s) { s.screen = Screen::settings; }},
     {"openPlusPreview", Screen::plan, "plan-open-preview", "Plusのニュースを開く（デモ）", "Open the Plus briefing (Demo)", {},
-     [](Snapshot& s) { s.isPlusPreview = true; s.interestsReturnScreen = Screen::plan; s.screen = Screen::interests; }},
+     [](StateSnapshot& s) { s.isPlusPreview = true; s.interestsReturnScreen = Screen::plan; s.screen = Screen::interests; }},
     {"backToBriefing", Screen::settings, "settings-back", "ニュースに戻る", "Back to briefing", {},
-     [](Snapshot& s) { s.screen = Screen::feed; }},
+     [](StateSnapshot& s) { s.screen = Screen::feed; }},
     {"changeInterests", Screen::settings, "settings-change-interests", "興味を変更する", "Change interests",
      [](briefing::AppShellState& s) { s.interestsReturnScreen = Screen::account; },
-     [](Snapshot& s) { s.interestsReturnScreen = Screen::settings; s.screen = Screen::interests; }},
+     [](StateSnapshot& s) { s.interestsReturnScreen = Screen::settings; s.screen = Screen::interests; }},
     {"comparePlans", Screen::settings, "settings-compare-plans", "プランを比較する", "Compare plans",
      [](briefing::AppShellState& s) { s.plusReturnScreen = Screen::feed; },
-     [](Snapshot& s) { s.plusReturnScreen = Screen::settings; s.screen = Screen::plan; }},
+     [](StateSnapshot& s) { s.plusReturnScreen = Screen::settings; s.screen = Screen::plan; }},
     {"settingsReturnToFree", Screen::settings, "settings-return-to-free", "Free表示に戻す", "Return to Free view", previewOn,
-     [](Snapshot& s) { s.isPlusPreview = false; }},
+     [](StateSnapshot& s) { s.isPlusPreview = false; }},
     {"verificationBack", Screen::verification, "verification-back", "戻る", "Back", {},
-     [](Snapshot& s) { s.screen = Screen::account; }},
+     [](StateSnapshot& s) { s.screen = Screen::account; }},
     {"confirmationBack", Screen::confirmation, "confirmation-back", "戻る", "Back", {},
-     [](Snapshot& s) { s.screen = Screen::account; }},
+     [](StateSnapshot& s) { s.screen = Screen::account; }},
     {"createAccountAndContinue", Screen::confirmation, "confirmation-continue", "アカウントを作成して次へ",
      "Create account and continue", {},
-     [](Snapshot& s) { s.interestsReturnScreen = Screen::account; s.screen = Screen::interests; }},
+     [](StateSnapshot& s) { s.interestsReturnScreen = Screen::account; s.screen = Screen::interests; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Controls, Navigation, ::testing::ValuesIn(kNavigation),
