@@ -45,6 +45,14 @@ void ensureApplication()
 
 Engine* toEngine(CvEngine* engine) { return reinterpret_cast<Engine*>(engine); }
 
+// Completes and frees a reply; one whose engine has ended is only freed.
+void complete(CvReply* reply, cv::engine::ChannelReply answer)
+{
+    std::unique_ptr<CvReply> owned(reply);
+    if (owned->messenger)
+        owned->messenger->deliver(std::move(owned->onReply), std::move(answer));
+}
+
 } // namespace
 
 extern "C" {
@@ -165,27 +173,21 @@ void cv_reply_success(CvReply* reply, const uint8_t* data, size_t length)
 {
     if (!reply)
         return;
-    std::unique_ptr<CvReply> owned(reply);
-    if (!owned->messenger)
-        return;
     cv::engine::ChannelReply answer;
     answer.ok = true;
     answer.data = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(data ? length : 0));
-    owned->messenger->deliver(std::move(owned->onReply), std::move(answer));
+    complete(reply, std::move(answer));
 }
 
 void cv_reply_error(CvReply* reply, const char* code, const char* message)
 {
     if (!reply)
         return;
-    std::unique_ptr<CvReply> owned(reply);
-    if (!owned->messenger)
-        return;
     cv::engine::ChannelReply answer;
     answer.errorCode = QString::fromUtf8(code ? code : "unknown");
     if (message)
         answer.errorMessage = QString::fromUtf8(message);
-    owned->messenger->deliver(std::move(owned->onReply), std::move(answer));
+    complete(reply, std::move(answer));
 }
 
 } // extern "C"
