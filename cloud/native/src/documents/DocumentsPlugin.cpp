@@ -172,6 +172,10 @@ QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
     const RestResponse response = co_await sendAuthorized(makeRequest);
     if (!response.ok())
         throw documentsFailure(response);
+    // Only the database's commit answer says the write was applied; anything else in a
+    // 200 (a page of a proxy, a cut-off body) is not reported as written.
+    if (!response.json.isMap())
+        throw NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."));
     co_return QCborValue(QCborValue::Null);
 }
 
