@@ -1,0 +1,39 @@
+#include "NativeApp.h"
+
+#include <corvalind/cloud/native/plugins.h>
+
+#include <QProcessEnvironment>
+
+namespace system_test {
+
+NativeApp::NativeApp()
+{
+    CvCloudDocumentsPluginRegister(harness_.registrar(CV_CLOUD_DOCUMENTS_PLUGIN));
+    CvCloudAuthPluginRegister(harness_.registrar(CV_CLOUD_AUTH_PLUGIN));
+    CvCloudCorePluginRegister(harness_.registrar(CV_CLOUD_CORE_PLUGIN));
+    harness_.runEntry();
+    cloud_ = std::make_unique<cv::cloud::ChannelCloudClients>(harness_.messenger());
+    documents_ = std::make_unique<RecordedDocuments>(cloud_->clients().documents);
+}
+
+NativeApp::~NativeApp() = default;
+
+native_test::Outcome<void> NativeApp::initialize()
+{
+    // No hosted project configured: the local demo project's options.
+    const QProcessEnvironment noSettings;
+    return native_test::finish(cloud_->initializeApp(cv::cloud::CloudOptions::fromEnvironment(noSettings)), 10000);
+}
+
+native_test::Outcome<cv::cloud::UserCredential> NativeApp::signIn(const QString& email, const QString& password)
+{
+    return native_test::finish(cloud_->clients().auth.signInWithEmailAndPassword(email, password), 10000);
+}
+
+briefing::AppServices NativeApp::services()
+{
+    const cv::cloud::CloudClients clients = cloud_->clients();
+    return briefing::AppServices{clients.core, clients.auth, *documents_, clock_};
+}
+
+} // namespace system_test

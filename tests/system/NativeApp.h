@@ -1,0 +1,45 @@
+// The app's cloud clients as the app has them: the channel clients on a real engine with
+// the native halves registered as the host registers them (documents, auth, core), the
+// document client recorded, and timers on a virtual clock. Pages and the shell are built
+// on services().
+//
+// The halves read their settings when they are made (CORVALIND_CLOUD_TIMEOUT_MS) and when
+// the app is initialised (the emulator hosts): set them before each.
+#pragma once
+
+#include "Outcome.h"
+#include "RecordedDocuments.h"
+#include "support/EngineHarness.h"
+#include "support/VirtualClock.h"
+
+#include "support/AppServices.h"
+
+#include <corvalind/cloud/ChannelCloudClients.h>
+
+#include <memory>
+
+namespace system_test {
+
+class NativeApp {
+public:
+    NativeApp();
+    ~NativeApp();
+
+    // Initialises the default app with the options of the local demo project.
+    native_test::Outcome<void> initialize();
+    // Signs in through the app's own authentication client.
+    native_test::Outcome<cv::cloud::UserCredential> signIn(const QString& email, const QString& password);
+
+    cv::cloud::CloudClients clients() { return cloud_->clients(); }
+    RecordedDocuments& documents() { return *documents_; }
+    testing_support::VirtualClock& clock() { return clock_; }
+    briefing::AppServices services();
+
+private:
+    testing_support::EngineHarness harness_;
+    std::unique_ptr<cv::cloud::ChannelCloudClients> cloud_;
+    std::unique_ptr<RecordedDocuments> documents_;
+    testing_support::VirtualClock clock_;
+};
+
+} // namespace system_test
