@@ -190,6 +190,29 @@ TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
     EXPECT_EQ(stored.value(QStringLiteral("selectedDetails")).toArray().size(), 20);
 }
 
+TEST_F(NativeDocuments, SavesMadeBeforeASignOutAreStillWritten)
+{
+    // The second save waits for the first; the reader signs out meanwhile.
+    const auto first = native_test::start(
+        clients.documents().set(profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム")}}}), WriteMode::Merge));
+    const auto second = native_test::start(clients.documents().set(
+        profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("暮らし")}}}), WriteMode::Merge));
+    const auto signOut = native_test::start(clients.auth().signOut());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return first->finished && second->finished && signOut->finished; }, 20000));
+    EXPECT_TRUE(first->ok()) << first->describe();
+    EXPECT_TRUE(second->ok()) << second->describe();
+    ASSERT_TRUE(signOut->ok()) << signOut->describe();
+
+    cv::test::LocalCloudClient auth = CloudTarget::get().authRest();
+    const auto session = auth.signIn(user.email.value_or(QString()), kPassword);
+    ASSERT_TRUE(session.has_value());
+    cv::test::LocalCloudClient documents = CloudTarget::get().documentsRest();
+    const cv::test::HttpResult stored = documents.readProfile(user.uid, session->idToken);
+    const QCborArray genres = stored.json().toMap().value(QStringLiteral("fields")).toMap().value(QStringLiteral("selectedGenres"))
+                                  .toMap().value(QStringLiteral("arrayValue")).toMap().value(QStringLiteral("values")).toArray();
+    EXPECT_EQ(genres.size(), 2) << stored.body.constData();
+}
+
 // Hands out a token the database refuses until it is asked for a fresh one.
 class StaleTokenSource final : public cv::cloud::native::IdTokenSource {
 public:

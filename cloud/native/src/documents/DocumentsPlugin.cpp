@@ -101,8 +101,14 @@ QCoro::Task<QString> DocumentsPlugin::idToken(bool forceRefresh)
 
 QCoro::Task<RestResponse> DocumentsPlugin::sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest)
 {
+    co_return co_await sendAuthorized(std::move(makeRequest), idToken(false));
+}
+
+QCoro::Task<RestResponse> DocumentsPlugin::sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest,
+                                                          QCoro::Task<QString> firstToken)
+{
     QPointer<DocumentsPlugin> self(this);
-    QString token = co_await idToken(false);
+    QString token = co_await std::move(firstToken);
     if (!self)
         throw cancelled();
     const RestRequest first = makeRequest(token);
@@ -160,6 +166,9 @@ QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
     const std::shared_ptr<DocumentWriteQueue> writes = writes_;
     const QString key = collection + QLatin1Char('/') + id;
     QPointer<DocumentsPlugin> self(this);
+    // The write belongs to the account signed in when it was made: its token is asked
+    // for now, so a sign-out while it waits for its turn does not drop it.
+    QCoro::Task<QString> token = idToken(false);
     co_await writes->enter(key);
     DocumentWriteQueue::Turn turn(writes, key);
     if (!self)
@@ -169,7 +178,7 @@ QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
         request.bearerToken = token;
         return request;
     };
-    const RestResponse response = co_await sendAuthorized(makeRequest);
+    const RestResponse response = co_await sendAuthorized(makeRequest, std::move(token));
     if (!response.ok())
         throw documentsFailure(response);
     // Only the database's commit answer says the write was applied; anything else in a

@@ -35,6 +35,9 @@ private:
     // Sends with the current ID token; a refusal for the token is retried once with a
     // refreshed one.
     QCoro::Task<RestResponse> sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest);
+    // The same with the first token already asked for.
+    QCoro::Task<RestResponse> sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest,
+                                             QCoro::Task<QString> firstToken);
     QCoro::Task<QString> idToken(bool forceRefresh);
     const ServiceEndpoints& requireEndpoints() const;
 
