@@ -1,34 +1,61 @@
 #include "look/MaterialIcon.h"
 
-#include <QFontDatabase>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QRawFont>
+#include <QTransform>
 
 namespace briefing {
 
 namespace {
-QString& family()
+
+const QByteArray& iconFontData()
 {
-    static QString name;
-    return name;
+    static const QByteArray data = [] {
+        QFile file(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return data;
 }
+
+// The outlines are read at one size from the bundled font itself (no system font
+// lookup) and scaled to the size asked for.
+constexpr qreal kOutlineSize = 96;
+
+const QRawFont& iconFont()
+{
+    static const QRawFont font(iconFontData(), kOutlineSize);
+    return font;
+}
+
+QPainterPath glyphPath(Glyph glyph, int pixelSize)
+{
+    const QRawFont& font = iconFont();
+    if (!font.isValid())
+        return {};
+    const QList<quint32> indexes = font.glyphIndexesForString(glyphText(glyph));
+    if (indexes.isEmpty() || indexes.first() == 0)
+        return {};
+    const QPainterPath outline = font.pathForGlyph(indexes.first());
+    // Material glyphs fill a square em above the baseline: scale it into the box.
+    const qreal scale = pixelSize / kOutlineSize;
+    QTransform transform;
+    transform.translate(0, pixelSize);
+    transform.scale(scale, scale);
+    QPainterPath path = transform.map(outline);
+    path.translate(0, -pixelSize * (font.descent() / kOutlineSize));
+    return path;
+}
+
 } // namespace
 
 void loadIconFont()
 {
-    if (!family().isEmpty())
-        return;
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    family() = families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
-}
-
-QString iconFontFamily()
-{
-    loadIconFont();
-    return family();
+    iconFontData();
 }
 
 QString glyphText(Glyph glyph)
@@ -52,12 +79,8 @@ QIcon materialIcon(Glyph glyph, const QColor& colour, int pixelSize)
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font(iconFontFamily());
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyphText(glyph));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(glyphPath(glyph, pixelSize), colour);
     painter.end();
     QIcon icon;
     icon.addPixmap(pixmap, QIcon::Normal);

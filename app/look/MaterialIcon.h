@@ -35,9 +35,8 @@ enum class Glyph : char16_t {
     workspacePremium = 0xe7af,
 };
 
-// Registers the icon font once; later calls do nothing.
+// Reads the bundled icon font once; later calls do nothing.
 void loadIconFont();
-QString iconFontFamily();
 QString glyphText(Glyph glyph);
 // The glyph drawn in one colour, for buttons and labels.
 QIcon materialIcon(Glyph glyph, const QColor& colour, int pixelSize = 20);
