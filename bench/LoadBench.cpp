@@ -115,6 +115,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     cv::test::LocalCloudProcess::Options options;
     options.databasePath = folder.filePath(QStringLiteral("load.sqlite"));
+    // The counter is not a profile key.
+    options.extraArguments = QStringList{QStringLiteral("--owner-only-rule")};
     cv::test::LocalCloudProcess cloud(options);
     if (!cloud.start()) {
         std::fprintf(stderr, "the local cloud service did not start\n");

@@ -59,7 +59,10 @@ int main(int argc, char** argv)
     const QCommandLineOption logOption(QStringLiteral("log-requests"),
                                        QStringLiteral("Print each request's method and path (never its query or body) on "
                                                       "standard output, to count what clients send."));
-    parser.addOptions({portOption, dbOption, projectOption, costOption, logOption});
+    const QCommandLineOption ownerOnlyOption(QStringLiteral("owner-only-rule"),
+                                             QStringLiteral("Check only that readers touch their own users/{uid}, not the "
+                                                            "profile's keys and types (for tests that store other shapes)."));
+    parser.addOptions({portOption, dbOption, projectOption, costOption, logOption, ownerOnlyOption});
     parser.process(app);
 
     bool portOk = false;
@@ -81,6 +84,7 @@ int main(int argc, char** argv)
         printError(QStringLiteral("--hash-cost is interactive or minimum"));
         return 2;
     }
+    config.profileRule = !parser.isSet(ownerOnlyOption);
     config.databasePath = parser.isSet(dbOption)
         ? parser.value(dbOption)
         : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("localcloud.sqlite"));

@@ -4,6 +4,7 @@
 #include "cloud/common/OrderedJson.h"
 #include "documents/DocumentFields.h"
 #include "documents/FieldPath.h"
+#include "documents/ProfileRule.h"
 #include "service/RequestBody.h"
 #include "service/ServiceErrors.h"
 
@@ -283,6 +284,8 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
             setFieldAt(fields, fieldPath, serverTime);
             transformResults.append(serverTime);
         }
+        if (m_profileRule && !isProfileShape(fields))
+            return permissionDenied();
 
         StoredDocument next;
         next.path = path;

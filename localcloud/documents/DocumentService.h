@@ -26,6 +26,9 @@ public:
 
     // "projects/<id>/databases/(default)/documents"
     QString documentsRoot() const;
+    // On: a write must leave the profile's keys and types only (ProfileRule); off: any
+    // fields, for tests that store other shapes.
+    void setProfileRule(bool on) { m_profileRule = on; }
 
 private:
     // The uid of a valid bearer token, or the answer to give instead.
@@ -37,6 +40,7 @@ private:
     const IdTokens& m_tokens;
     Clock m_clock;
     qint64 m_lastCommitUs = 0;
+    bool m_profileRule = true;
 };
 
 } // namespace cv::localcloud

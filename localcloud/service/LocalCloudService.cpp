@@ -76,6 +76,7 @@ LocalCloudService::LocalCloudService(std::unique_ptr<Database> database, const S
       m_documents(*m_database, m_tokens, config.clock),
       m_server([this](HttpRequest request, HttpResponder respond) { handle(request, respond); }, &LocalCloudService::refusal)
 {
+    m_documents.setProfileRule(config.profileRule);
 }
 
 LocalCloudService::~LocalCloudService()

@@ -21,6 +21,8 @@ struct ServiceConfig {
     QString databasePath = QStringLiteral(":memory:");
     QString projectId = QStringLiteral("demo-corvalind");
     PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
+    // Whether writes must keep to the profile's keys and types, as the deployed rules check.
+    bool profileRule = true;
     // Microseconds since the epoch; empty means the system clock.
     std::function<qint64()> clock;
 };

@@ -45,6 +45,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         LocalCloudProcess::Options options;
         options.databasePath = folder.filePath(QStringLiteral("cloud.sqlite"));
+        // Counters under keys of their own, not a profile.
+        options.extraArguments = QStringList{QStringLiteral("--owner-only-rule")};
         process = std::make_unique<LocalCloudProcess>(options);
         ASSERT_TRUE(process->start()) << process->errorString().toStdString();
     }

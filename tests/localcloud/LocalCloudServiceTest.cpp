@@ -29,6 +29,8 @@ protected:
         config.databasePath = path;
         config.hashCost = PasswordHasher::Cost::Minimum;
         config.clock = [this] { return nowUs; };
+        // The commit cases write keys of their own; the profile's are checked over HTTP.
+        config.profileRule = false;
         QString error;
         service = LocalCloudService::create(config, &error);
         if (!service)

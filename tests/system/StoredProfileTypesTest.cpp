@@ -107,7 +107,15 @@ protected:
 
     briefing::AppShellState& state() { return shell->state(); }
 
-    cv::test::LocalCloudProcess cloud;
+    static cv::test::LocalCloudProcess::Options options()
+    {
+        // Values of other types, as a document written before the rules were deployed has.
+        cv::test::LocalCloudProcess::Options options;
+        options.extraArguments = QStringList{QStringLiteral("--owner-only-rule")};
+        return options;
+    }
+
+    cv::test::LocalCloudProcess cloud{options()};
     std::unique_ptr<native_test::ScopedSettings> settings;
     std::optional<cv::test::LocalCloudClient::SignedIn> reader;
     std::unique_ptr<NativeApp> app;
