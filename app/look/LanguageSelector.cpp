@@ -60,10 +60,9 @@ QPushButton* LanguageSelector::segment(AppLanguage language) const
     return language == AppLanguage::ja ? japanese_ : english_;
 }
 
-void LanguageSelector::setInputs(AppLanguage language, std::function<void(AppLanguage)> onLanguageChanged)
+void LanguageSelector::setInputs(AppLanguage language)
 {
     language_ = language;
-    onLanguageChanged_ = std::move(onLanguageChanged);
     updateLook();
 }
 
@@ -71,11 +70,8 @@ void LanguageSelector::choose(AppLanguage language)
 {
     // A click toggles the button itself; the selection shown is only ever `language`.
     updateLook();
-    if (language != language_ && onLanguageChanged_) {
-        // The call rebuilds the page, which hands this selector a new callback.
-        const auto callback = onLanguageChanged_;
-        callback(language);
-    }
+    if (language != language_)
+        emit languageChosen(language);
 }
 
 void LanguageSelector::updateLook()

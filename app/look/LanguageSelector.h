@@ -4,30 +4,30 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QPushButton;
 
 namespace briefing {
 
 // The display-language selector: two joined segments, "日本語" and "English". Choosing
-// the other segment calls onLanguageChanged once; choosing the selected one does
-// nothing. It keeps no state: the selection follows `language` at each rebuild.
+// the other segment emits languageChosen once; choosing the selected one does nothing.
+// It keeps no state: the selection follows `language` at each rebuild.
 class LanguageSelector final : public QWidget {
     Q_OBJECT
 public:
     explicit LanguageSelector(QWidget* parent = nullptr);
 
-    void setInputs(AppLanguage language, std::function<void(AppLanguage)> onLanguageChanged);
+    void setInputs(AppLanguage language);
 
     QPushButton* segment(AppLanguage language) const;
+
+signals:
+    void languageChosen(AppLanguage language);
 
 private:
     void choose(AppLanguage language);
     void updateLook();
 
     AppLanguage language_ = AppLanguage::ja;
-    std::function<void(AppLanguage)> onLanguageChanged_;
     QPushButton* japanese_;
     QPushButton* english_;
 };

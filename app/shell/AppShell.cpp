@@ -24,14 +24,70 @@ AppShell::AppShell(AppServices services, QWidget* parent)
     stack_ = new PageStack(this);
     stack_->setObjectName(QStringLiteral("page-stack"));
 
+    // Each page gets its actions once: a rebuild hands it data only, so it never
+    // replaces an action that is running.
+    AppShellState& s = *state_;
     // In screen-index order.
-    account_ = new AccountPage(services.timers, stack_);
-    interests_ = new InterestsPage(stack_);
-    feed_ = new FeedPage(stack_);
-    plan_ = new PlusPage(stack_);
-    settings_ = new SettingsPage(stack_);
-    verification_ = new VerificationPage(services.timers, services.core, stack_);
-    confirmation_ = new AccountConfirmationPage(stack_);
+    account_ = new AccountPage(services.timers,
+                               AccountPageActions{
+                                   .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
+                                   .onStartVerification = [&s](QString email, QString age, QString password) {
+                                       return s.startVerification(email, age, password);
+                                   },
+                                   .onLogin = [&s](QString email, QString password) { return s.login(email, password); },
+                               },
+                               stack_);
+    interests_ = new InterestsPage(
+        InterestsPageActions{
+            .onReturnToFree = [&s] { s.returnToFree(); },
+            .onEnableNotifications = [&s] { s.enableNotifications(); },
+            .onEnableWeather = [&s] { s.enableWeather(); },
+            .onToggleGenre = [&s](const QString& genre) { s.toggleGenre(genre); },
+            .onToggleDetail = [&s](const QString& detail) { s.toggleDetail(detail); },
+            .onViewPlus = [&s] { s.openPlanFromInterests(); },
+            .onBack = [&s] { s.backFromInterests(); },
+            .onViewNews = [&s] { s.showFeed(); },
+        },
+        stack_);
+    feed_ = new FeedPage(
+        FeedPageActions{
+            .onReturnToFree = [&s] { s.returnToFree(); },
+            .onEnableNotifications = [&s] { s.enableNotifications(); },
+            .onEnableWeather = [&s] { s.enableWeather(); },
+            .onViewPlus = [&s] { s.openPlanFromFeed(); },
+            .onOpenSettings = [&s] { s.openSettings(); },
+        },
+        stack_);
+    plan_ = new PlusPage(
+        PlusPageActions{
+            .onBack = [&s] { s.backFromPlan(); },
+            .onOpenPlusPreview = [&s] { s.openPlusPreview(); },
+        },
+        stack_);
+    settings_ = new SettingsPage(
+        SettingsPageActions{
+            .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
+            .onChangeInterests = [&s] { s.changeInterestsFromSettings(); },
+            .onComparePlans = [&s] { s.comparePlansFromSettings(); },
+            .onBackToBriefing = [&s] { s.showFeed(); },
+            .onReturnToFree = [&s] { s.returnToFree(); },
+            .onLogout = [&s] { return s.logout(); },
+        },
+        stack_);
+    verification_ = new VerificationPage(services.timers, services.core,
+                                         VerificationPageActions{
+                                             .onBack = [&s] { s.showAccount(); },
+                                             .onCompleteVerification = [&s] { return s.completeVerification(); },
+                                             .onResendVerification = [&s] { return s.resendVerification(); },
+                                         },
+                                         stack_);
+    confirmation_ = new AccountConfirmationPage(
+        AccountConfirmationPageActions{
+            .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
+            .onBack = [&s] { s.showAccount(); },
+            .onContinue = [&s] { s.continueToInterests(); },
+        },
+        stack_);
     for (QWidget* page : std::initializer_list<QWidget*>{account_, interests_, feed_, plan_, settings_, verification_, confirmation_})
         stack_->addPage(page);
 
@@ -64,73 +120,36 @@ int AppShell::currentScreen() const
 
 void AppShell::rebuild()
 {
-    AppShellState& s = *state_;
+    const AppShellState& s = *state_;
     const AppLanguage language = s.language;
 
-    account_->setInputs(AccountPageInputs{
-        language,
-        [&s](AppLanguage l) { s.setLanguage(l); },
-        [&s](QString email, QString age, QString password) { return s.startVerification(email, age, password); },
-        [&s](QString email, QString password) { return s.login(email, password); },
+    account_->setInputs({.language = language});
+    interests_->setInputs({
+        .language = language,
+        .selectedGenres = s.selectedGenres,
+        .selectedDetails = s.selectedDetails,
+        .isPlusPreview = s.isPlusPreview,
+        .notificationsEnabled = s.notificationsEnabled,
+        .weatherEnabled = s.weatherEnabled,
     });
-    interests_->setInputs(InterestsPageInputs{
-        language,
-        &s.selectedGenres,
-        &s.selectedDetails,
-        s.isPlusPreview,
-        [&s] { s.returnToFree(); },
-        s.notificationsEnabled,
-        s.weatherEnabled,
-        [&s] { s.enableNotifications(); },
-        [&s] { s.enableWeather(); },
-        [&s](const QString& genre) { s.toggleGenre(genre); },
-        [&s](const QString& detail) { s.toggleDetail(detail); },
-        [&s] { s.openPlanFromInterests(); },
-        [&s] { s.backFromInterests(); },
-        [&s] { s.showFeed(); },
+    feed_->setInputs({
+        .language = language,
+        .notificationsEnabled = s.notificationsEnabled,
+        .weatherEnabled = s.weatherEnabled,
+        .isPlusPreview = s.isPlusPreview,
     });
-    feed_->setInputs(FeedPageInputs{
-        language,
-        s.notificationsEnabled,
-        s.weatherEnabled,
-        s.isPlusPreview,
-        [&s] { s.returnToFree(); },
-        [&s] { s.enableNotifications(); },
-        [&s] { s.enableWeather(); },
-        [&s] { s.openPlanFromFeed(); },
-        [&s] { s.openSettings(); },
+    plan_->setInputs({.language = language});
+    settings_->setInputs({.language = language, .isPlusPreview = s.isPlusPreview});
+    verification_->setInputs({
+        .language = language,
+        .pendingEmail = s.pendingEmail,
+        .active = s.screen == Screen::verification,
     });
-    plan_->setInputs(PlusPageInputs{
-        language,
-        [&s] { s.backFromPlan(); },
-        [&s] { s.openPlusPreview(); },
-    });
-    settings_->setInputs(SettingsPageInputs{
-        language,
-        [&s](AppLanguage l) { s.setLanguage(l); },
-        [&s] { s.changeInterestsFromSettings(); },
-        [&s] { s.comparePlansFromSettings(); },
-        [&s] { s.showFeed(); },
-        s.isPlusPreview,
-        [&s] { s.returnToFree(); },
-        [&s] { return s.logout(); },
-    });
-    verification_->setInputs(VerificationPageInputs{
-        language,
-        s.pendingEmail,
-        s.screen == Screen::verification,
-        [&s] { s.showAccount(); },
-        [&s] { return s.completeVerification(); },
-        [&s] { return s.resendVerification(); },
-    });
-    confirmation_->setInputs(AccountConfirmationPageInputs{
-        language,
-        [&s](AppLanguage l) { s.setLanguage(l); },
-        s.pendingEmail,
-        s.pendingAge,
-        s.pendingPassword,
-        [&s] { s.showAccount(); },
-        [&s] { s.continueToInterests(); },
+    confirmation_->setInputs({
+        .language = language,
+        .pendingEmail = s.pendingEmail,
+        .pendingAge = s.pendingAge,
+        .pendingPassword = s.pendingPassword,
     });
 
     stack_->setCurrentIndex(static_cast<int>(s.screen));

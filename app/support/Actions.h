@@ -7,25 +7,18 @@
 
 namespace briefing {
 
-// What a page may trigger: an immediate action, or one the page waits for.
+// What a page may trigger: an immediate action, or one the page waits for. A page is
+// handed its actions once, when it is made, and keeps them for its whole life.
 using Action = std::function<void()>;
 using AsyncAction = std::function<QCoro::Task<>()>;
 
-// Calls a page input through a copy: the call rebuilds the page, which replaces the
-// input while it is still running.
+// Runs an action that may be unset (a page shown on its own gets only the actions it
+// needs).
 template<typename Function, typename... Args>
-auto fire(const Function& function, Args&&... args)
+void runIfSet(const Function& action, Args&&... args)
 {
-    Function copy = function;
-    return copy(std::forward<Args>(args)...);
-}
-
-// The same for an input that may be empty.
-template<typename... Args>
-void fireIfSet(const std::function<void(Args...)>& function, Args... args)
-{
-    if (function)
-        fire(function, std::forward<Args>(args)...);
+    if (action)
+        action(std::forward<Args>(args)...);
 }
 
 } // namespace briefing

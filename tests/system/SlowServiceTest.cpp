@@ -64,7 +64,9 @@ protected:
         app = std::make_unique<NativeApp>();
         ASSERT_TRUE(app->initialize().ok());
         state = std::make_unique<briefing::AppShellState>(app->services());
-        page = std::make_unique<briefing::VerificationPage>(app->clock(), app->clients().core);
+        page = std::make_unique<briefing::VerificationPage>(
+            app->clock(), app->clients().core,
+            briefing::VerificationPageActions{.onCompleteVerification = [this] { return countedCheck(); }});
         state->setChangeListener([this] { present(); });
         present();
         // An unverified login takes the reader to the verification screen: the poll starts.
@@ -82,15 +84,14 @@ protected:
         page.reset();
     }
 
-    // The page's inputs as the shell hands them over, with each check counted.
+    // The page's inputs as the shell hands them over; its check is counted.
     void present()
     {
-        briefing::VerificationPageInputs inputs;
-        inputs.language = state->language;
-        inputs.pendingEmail = state->pendingEmail;
-        inputs.active = state->screen == Screen::verification;
-        inputs.onCompleteVerification = [this] { return countedCheck(); };
-        page->setInputs(std::move(inputs));
+        page->setInputs({
+            .language = state->language,
+            .pendingEmail = state->pendingEmail,
+            .active = state->screen == Screen::verification,
+        });
     }
 
     QCoro::Task<> countedCheck()

@@ -63,6 +63,7 @@ AccountFieldsCard::AccountFieldsCard(QWidget* parent)
 
     for (QLineEdit* field : {email_, age_, static_cast<QLineEdit*>(password_)})
         connect(field, &QLineEdit::textChanged, this, &AccountFieldsCard::textsEdited);
+    connect(password_, &PasswordField::visibilityToggled, this, &AccountFieldsCard::passwordVisibilityToggled);
     setCompact(false);
 }
 
@@ -80,7 +81,7 @@ QWidget* AccountFieldsCard::addFieldGroup(FieldLabel* label, QLineEdit* field)
     return group;
 }
 
-void AccountFieldsCard::setInputs(AppLanguage language, AccountMode mode, bool obscurePassword, Action onTogglePassword)
+void AccountFieldsCard::setInputs(AppLanguage language, AccountMode mode, bool obscurePassword)
 {
     const auto labelField = [](FieldLabel* label, QLineEdit* field, const QString& text) {
         label->setText(text);
@@ -92,8 +93,7 @@ void AccountFieldsCard::setInputs(AppLanguage language, AccountMode mode, bool o
     ageGroup_->setVisible(mode == AccountMode::create);
     password_->setInputs(obscurePassword,
                          obscurePassword ? tr2(language, QStringLiteral("パスワードを表示"), QStringLiteral("Show password"))
-                                         : tr2(language, QStringLiteral("パスワードを隠す"), QStringLiteral("Hide password")),
-                         std::move(onTogglePassword));
+                                         : tr2(language, QStringLiteral("パスワードを隠す"), QStringLiteral("Hide password")));
 }
 
 void AccountFieldsCard::setCompact(bool compact)

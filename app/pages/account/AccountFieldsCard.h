@@ -2,7 +2,6 @@
 
 #include "look/AppLanguage.h"
 #include "pages/account/AccountMode.h"
-#include "support/Actions.h"
 
 #include <QWidget>
 
@@ -22,7 +21,7 @@ class AccountFieldsCard final : public QWidget {
 public:
     explicit AccountFieldsCard(QWidget* parent = nullptr);
 
-    void setInputs(AppLanguage language, AccountMode mode, bool obscurePassword, Action onTogglePassword);
+    void setInputs(AppLanguage language, AccountMode mode, bool obscurePassword);
     void setCompact(bool compact);
 
     QLineEdit* emailField() const { return email_; }
@@ -33,6 +32,8 @@ public:
 signals:
     // Any of the three texts changed.
     void textsEdited();
+    // The password field's eye button was pressed.
+    void passwordVisibilityToggled();
 
 private:
     QWidget* addFieldGroup(FieldLabel* label, QLineEdit* field);

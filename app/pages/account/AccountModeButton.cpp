@@ -24,12 +24,10 @@ AccountModeButton::AccountModeButton(QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFont(theme::font(15, QFont::Bold));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { fireIfSet(onSelect_); });
 }
 
-void AccountModeButton::setInputs(bool selected, const QString& label, Action onSelect)
+void AccountModeButton::setInputs(bool selected, const QString& label)
 {
-    onSelect_ = std::move(onSelect);
     if (label_ != label) {
         label_ = label;
         setButtonCaption(*this, label);

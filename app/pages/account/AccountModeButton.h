@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/Actions.h"
-
 #include <QAbstractButton>
 
 namespace briefing {
@@ -13,7 +11,7 @@ class AccountModeButton final : public QAbstractButton {
 public:
     explicit AccountModeButton(QWidget* parent = nullptr);
 
-    void setInputs(bool selected, const QString& label, Action onSelect);
+    void setInputs(bool selected, const QString& label);
     bool isSelected() const { return isChecked(); }
 
     QSize sizeHint() const override;
@@ -26,7 +24,6 @@ protected:
 
 private:
     QString label_;
-    Action onSelect_;
 };
 
 } // namespace briefing

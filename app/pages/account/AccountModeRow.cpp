@@ -45,16 +45,17 @@ AccountModeRow::AccountModeRow(QWidget* parent)
     layout_->addWidget(modeButtons_, 1);
     layout_->addWidget(languageBlock_);
     arrange(true);
+
+    connect(create_, &QAbstractButton::clicked, this, [this] { emit modeChosen(AccountMode::create); });
+    connect(login_, &QAbstractButton::clicked, this, [this] { emit modeChosen(AccountMode::login); });
+    connect(languageSelector_, &LanguageSelector::languageChosen, this, &AccountModeRow::languageChosen);
 }
 
-void AccountModeRow::setInputs(AppLanguage language, AccountMode mode, std::function<void(AppLanguage)> onLanguageChanged,
-                               Action onSelectCreate, Action onSelectLogin)
+void AccountModeRow::setInputs(AppLanguage language, AccountMode mode)
 {
-    create_->setInputs(mode == AccountMode::create, tr2(language, QStringLiteral("アカウント作成"), QStringLiteral("Create")),
-                       std::move(onSelectCreate));
-    login_->setInputs(mode == AccountMode::login, tr2(language, QStringLiteral("ログイン"), QStringLiteral("Log in")),
-                      std::move(onSelectLogin));
-    languageSelector_->setInputs(language, std::move(onLanguageChanged));
+    create_->setInputs(mode == AccountMode::create, tr2(language, QStringLiteral("アカウント作成"), QStringLiteral("Create")));
+    login_->setInputs(mode == AccountMode::login, tr2(language, QStringLiteral("ログイン"), QStringLiteral("Log in")));
+    languageSelector_->setInputs(language);
 }
 
 void AccountModeRow::setCompact(bool compact)

@@ -2,11 +2,8 @@
 
 #include "look/AppLanguage.h"
 #include "pages/account/AccountMode.h"
-#include "support/Actions.h"
 
 #include <QWidget>
-
-#include <functional>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -24,12 +21,16 @@ class AccountModeRow final : public QWidget {
 public:
     explicit AccountModeRow(QWidget* parent = nullptr);
 
-    void setInputs(AppLanguage language, AccountMode mode, std::function<void(AppLanguage)> onLanguageChanged,
-                   Action onSelectCreate, Action onSelectLogin);
+    void setInputs(AppLanguage language, AccountMode mode);
     void setCompact(bool compact);
 
     bool languageBesideModes() const { return beside_; }
     LanguageSelector* languageSelector() const { return languageSelector_; }
+
+signals:
+    // A mode button was pressed, the selected one included.
+    void modeChosen(AccountMode mode);
+    void languageChosen(AppLanguage language);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -21,8 +21,8 @@
 
 namespace briefing {
 
-AccountPage::AccountPage(cv::engine::TimerSource& timers, QWidget* parent)
-    : QWidget(parent), timers_(timers)
+AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions actions, QWidget* parent)
+    : QWidget(parent), timers_(timers), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("account-page"));
     page_ = new ScrollingPage(1040, this);
@@ -73,16 +73,17 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page_);
 
-    selectCreate_ = [this] { selectMode(AccountMode::create); };
-    selectLogin_ = [this] { selectMode(AccountMode::login); };
-    togglePassword_ = [this] { togglePasswordVisibility(); };
+    connect(modeRow_, &AccountModeRow::modeChosen, this, &AccountPage::selectMode);
+    connect(modeRow_, &AccountModeRow::languageChosen, this,
+            [this](AppLanguage language) { runIfSet(actions_.onLanguageChanged, language); });
+    connect(fields_, &AccountFieldsCard::passwordVisibilityToggled, this, &AccountPage::togglePasswordVisibility);
     connect(fields_, &AccountFieldsCard::textsEdited, this, &AccountPage::rebuild);
     connect(send_, &QPushButton::clicked, this, [this] {
-        if (inputs_.onStartVerification && canSend(formCanSubmit(), state_.sending, state_.cooldownSeconds))
+        if (actions_.onStartVerification && canSend(formCanSubmit(), state_.sending, state_.cooldownSeconds))
             runDetached(sendVerification(), QStringLiteral("sending the verification e-mail"));
     });
     connect(login_, &QPushButton::clicked, this, [this] {
-        if (inputs_.onLogin && formCanSubmit())
+        if (actions_.onLogin && formCanSubmit())
             runDetached(logIn(), QStringLiteral("logging in"));
     });
 
@@ -125,8 +126,8 @@ void AccountPage::rebuild()
                                   QStringLiteral("Registration is a demo. Your entries are not saved."))
                             : tr2(l, QStringLiteral("ログインはデモです。入力内容は保存されません。"),
                                   QStringLiteral("Login is a demo. Your entries are not saved.")));
-    modeRow_->setInputs(l, state_.mode, inputs_.onLanguageChanged, selectCreate_, selectLogin_);
-    fields_->setInputs(l, state_.mode, state_.obscurePassword, togglePassword_);
+    modeRow_->setInputs(l, state_.mode);
+    fields_->setInputs(l, state_.mode, state_.obscurePassword);
 
     // Kept in the language it was produced in.
     error_->setText(state_.errorText.value_or(QString()));
@@ -178,7 +179,7 @@ QCoro::Task<> AccountPage::sendVerification()
     const QString age = state_.ageController->text().trimmed();
     const QString password = state_.passwordController->text();
     try {
-        co_await fire(inputs_.onStartVerification, email, age, password);
+        co_await actions_.onStartVerification(email, age, password);
     } catch (const cv::cloud::AuthError& error) {
         if (!self)
             co_return;
@@ -207,7 +208,7 @@ QCoro::Task<> AccountPage::logIn()
     const QString email = state_.emailController->text().trimmed();
     const QString password = state_.passwordController->text();
     try {
-        co_await fire(inputs_.onLogin, email, password);
+        co_await actions_.onLogin(email, password);
     } catch (const cv::cloud::AuthError& error) {
         if (!self)
             co_return;

@@ -31,6 +31,9 @@ class ScrollingPage;
 
 struct AccountPageInputs {
     AppLanguage language = AppLanguage::ja;
+};
+
+struct AccountPageActions {
     std::function<void(AppLanguage)> onLanguageChanged;
     std::function<QCoro::Task<>(QString email, QString age, QString password)> onStartVerification;
     std::function<QCoro::Task<>(QString email, QString password)> onLogin;
@@ -41,7 +44,7 @@ struct AccountPageInputs {
 class AccountPage final : public QWidget {
     Q_OBJECT
 public:
-    AccountPage(cv::engine::TimerSource& timers, QWidget* parent = nullptr);
+    AccountPage(cv::engine::TimerSource& timers, AccountPageActions actions, QWidget* parent = nullptr);
     ~AccountPage() override;
 
     void setInputs(AccountPageInputs inputs);
@@ -74,12 +77,10 @@ private:
     void tickCooldown();
 
     cv::engine::TimerSource& timers_;
+    const AccountPageActions actions_;
     AccountPageInputs inputs_;
     State state_;
     std::optional<bool> compactLayout_;
-    Action selectCreate_;
-    Action selectLogin_;
-    Action togglePassword_;
 
     ScrollingPage* page_;
     QVBoxLayout* header_;

@@ -24,10 +24,7 @@ PasswordField::PasswordField(QWidget* parent)
                             .arg(theme::css(theme::lightOrange), theme::css(theme::accentTint)));
     // Typed text stops short of the button.
     setTextMargins(0, 0, kEyeSize + kEyeInset, 0);
-    connect(eye_, &QToolButton::clicked, this, [this] {
-        if (onToggle_)
-            fire(onToggle_);
-    });
+    connect(eye_, &QToolButton::clicked, this, &PasswordField::visibilityToggled);
 }
 
 void PasswordField::setDecoration(const FieldDecoration& decoration)
@@ -37,9 +34,8 @@ void PasswordField::setDecoration(const FieldDecoration& decoration)
     decorateField(*this, withBullets);
 }
 
-void PasswordField::setInputs(bool obscured, const QString& toggleTip, Action onToggle)
+void PasswordField::setInputs(bool obscured, const QString& toggleTip)
 {
-    onToggle_ = std::move(onToggle);
     eye_->setToolTip(toggleTip);
     eye_->setAccessibleName(toggleTip);
     if (obscured_ == obscured)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/Actions.h"
-
 #include <QLineEdit>
 
 #include <optional>
@@ -22,10 +20,14 @@ public:
     // The shared field look, with each hidden character shown as "•".
     void setDecoration(const FieldDecoration& decoration);
 
-    // toggleTip names what the eye button does now; onToggle runs when it is pressed.
-    void setInputs(bool obscured, const QString& toggleTip, Action onToggle);
+    // toggleTip names what the eye button does now.
+    void setInputs(bool obscured, const QString& toggleTip);
 
     QToolButton* visibilityButton() const { return eye_; }
+
+signals:
+    // The eye button was pressed.
+    void visibilityToggled();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -34,7 +36,6 @@ private:
     void placeEye();
 
     QToolButton* eye_;
-    Action onToggle_;
     std::optional<bool> obscured_;
 };
 

@@ -34,8 +34,8 @@ QString passwordMask(const QString& password)
     return QString(password.size(), QChar(0x2022));
 }
 
-AccountConfirmationPage::AccountConfirmationPage(QWidget* parent)
-    : QWidget(parent)
+AccountConfirmationPage::AccountConfirmationPage(AccountConfirmationPageActions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("confirmation-page"));
     auto* page = new ScrollingPage(1040, this);
@@ -100,24 +100,25 @@ AccountConfirmationPage::AccountConfirmationPage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    connect(back_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBack); });
-    connect(continue_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onContinue); });
+    connect(back_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onBack); });
+    connect(continue_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onContinue); });
+    connect(languageSelector_, &LanguageSelector::languageChosen, this,
+            [this](AppLanguage language) { runIfSet(actions_.onLanguageChanged, language); });
 }
 
-void AccountConfirmationPage::setInputs(AccountConfirmationPageInputs inputs)
+void AccountConfirmationPage::setInputs(const AccountConfirmationPageInputs& inputs)
 {
-    inputs_ = std::move(inputs);
-    const AppLanguage language = inputs_.language;
+    const AppLanguage language = inputs.language;
     back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
-    languageSelector_->setInputs(language, inputs_.onLanguageChanged);
+    languageSelector_->setInputs(language);
     kicker_->setText(tr2(language, QStringLiteral("登録内容を確認"), QStringLiteral("CHECK YOUR DETAILS")));
     title_->setText(tr2(language, QStringLiteral("アカウントを作成"), QStringLiteral("Create your account")));
     description_->setText(tr2(language, QStringLiteral("メール認証が完了しました。内容を確認して次へ進めます。"),
                               QStringLiteral("Email verification is complete. Review your details before continuing.")));
-    emailRow_->setTexts(tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")), inputs_.pendingEmail);
-    ageRow_->setTexts(tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")), inputs_.pendingAge);
+    emailRow_->setTexts(tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")), inputs.pendingEmail);
+    ageRow_->setTexts(tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")), inputs.pendingAge);
     passwordRow_->setTexts(tr2(language, QStringLiteral("パスワード"), QStringLiteral("Password")),
-                           passwordMask(inputs_.pendingPassword));
+                           passwordMask(inputs.pendingPassword));
     note_->setText(tr2(language, QStringLiteral("認証後の内容は、この画面では変更できません。変更する場合は戻るを押してください。"),
                        QStringLiteral("These details cannot be edited here. Use Back if you need to make a change.")));
     continue_->setCaption(tr2(language, QStringLiteral("アカウントを作成して次へ"), QStringLiteral("Create account and continue")));

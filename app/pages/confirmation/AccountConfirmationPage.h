@@ -19,10 +19,13 @@ class PrimaryButton;
 
 struct AccountConfirmationPageInputs {
     AppLanguage language = AppLanguage::ja;
-    std::function<void(AppLanguage)> onLanguageChanged;
     QString pendingEmail;
     QString pendingAge;
     QString pendingPassword;
+};
+
+struct AccountConfirmationPageActions {
+    std::function<void(AppLanguage)> onLanguageChanged;
     Action onBack;
     Action onContinue;
 };
@@ -35,11 +38,11 @@ QString passwordMask(const QString& password);
 class AccountConfirmationPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit AccountConfirmationPage(QWidget* parent = nullptr);
-    void setInputs(AccountConfirmationPageInputs inputs);
+    explicit AccountConfirmationPage(AccountConfirmationPageActions actions, QWidget* parent = nullptr);
+    void setInputs(const AccountConfirmationPageInputs& inputs);
 
 private:
-    AccountConfirmationPageInputs inputs_;
+    const AccountConfirmationPageActions actions_;
     LargeBackButton* back_;
     FieldLabel* languageLabel_;
     LanguageSelector* languageSelector_;

@@ -20,8 +20,8 @@
 
 namespace briefing {
 
-FeedPage::FeedPage(QWidget* parent)
-    : QWidget(parent)
+FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("feed-page"));
     auto* page = new ScrollingPage(1040, this);
@@ -96,8 +96,12 @@ FeedPage::FeedPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    connect(settings_, &QToolButton::clicked, this, [this] { fireIfSet(inputs_.onOpenSettings); });
-    connect(explore_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onViewPlus); });
+    connect(settings_, &QToolButton::clicked, this, [this] { runIfSet(actions_.onOpenSettings); });
+    connect(explore_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onViewPlus); });
+    connect(pill_, &PlanPreviewPill::freeViewChosen, this, [this] { runIfSet(actions_.onReturnToFree); });
+    connect(weather_, &WeatherCard::enableWeatherChosen, this, [this] { runIfSet(actions_.onEnableWeather); });
+    connect(notifications_, &NotificationTile::enableNotificationsChosen, this,
+            [this] { runIfSet(actions_.onEnableNotifications); });
 }
 
 bool FeedPage::isParked() const
@@ -140,10 +144,10 @@ void FeedPage::setInputs(FeedPageInputs inputs)
     title_->setText(tr2(l, QStringLiteral("自分だけのニュースを、\n自分の形で5分で"),
                         QStringLiteral("Your news, your way.\nIn five minutes.")));
 
-    pill_->setInputs(l, [this] { fireIfSet(inputs_.onReturnToFree); });
+    pill_->setInputs(l, true);
     pill_->setVisible(preview);
-    weather_->setInputs(l, inputs_.weatherEnabled, [this] { fireIfSet(inputs_.onEnableWeather); });
-    notifications_->setInputs(l, inputs_.notificationsEnabled, [this] { fireIfSet(inputs_.onEnableNotifications); });
+    weather_->setInputs(l, inputs_.weatherEnabled);
+    notifications_->setInputs(l, inputs_.notificationsEnabled);
 
     if (storiesChanged) {
         storiesShown_ = true;

@@ -27,6 +27,9 @@ struct FeedPageInputs {
     bool notificationsEnabled = false;
     bool weatherEnabled = false;
     bool isPlusPreview = false;
+};
+
+struct FeedPageActions {
     Action onReturnToFree;
     Action onEnableNotifications;
     Action onEnableWeather;
@@ -39,7 +42,7 @@ struct FeedPageInputs {
 class FeedPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit FeedPage(QWidget* parent = nullptr);
+    explicit FeedPage(FeedPageActions actions, QWidget* parent = nullptr);
     void setInputs(FeedPageInputs inputs);
 
 protected:
@@ -48,6 +51,7 @@ protected:
 private:
     bool isParked() const;
     void showStories();
+    const FeedPageActions actions_;
     FeedPageInputs inputs_;
     bool storiesShown_ = false;
     bool storiesPending_ = false;

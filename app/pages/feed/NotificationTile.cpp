@@ -66,13 +66,12 @@ NotificationTile::NotificationTile(QWidget* parent)
 
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (!notificationsOn_)
-            fireIfSet(onEnableNotifications_);
+            emit enableNotificationsChosen();
     });
 }
 
-void NotificationTile::setInputs(AppLanguage language, bool notificationsEnabled, Action onEnableNotifications)
+void NotificationTile::setInputs(AppLanguage language, bool notificationsEnabled)
 {
-    onEnableNotifications_ = std::move(onEnableNotifications);
     const AppLanguage l = language;
     const QString title = notificationsEnabled
                               ? tr2(l, QStringLiteral("通知を許可しました"), QStringLiteral("Notifications enabled"))

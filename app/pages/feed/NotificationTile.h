@@ -1,7 +1,6 @@
 #pragma once
 
 #include "look/AppLanguage.h"
-#include "support/Actions.h"
 
 #include <QAbstractButton>
 
@@ -16,7 +15,10 @@ class NotificationTile final : public QAbstractButton {
     Q_OBJECT
 public:
     explicit NotificationTile(QWidget* parent = nullptr);
-    void setInputs(AppLanguage language, bool notificationsEnabled, Action onEnableNotifications);
+    void setInputs(AppLanguage language, bool notificationsEnabled);
+
+signals:
+    void enableNotificationsChosen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,7 +29,6 @@ private:
     QWidget* leading_;
     QWidget* trailing_;
     bool notificationsOn_ = false;
-    Action onEnableNotifications_;
 };
 
 } // namespace briefing

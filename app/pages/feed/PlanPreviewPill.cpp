@@ -30,18 +30,17 @@ PlanPreviewPill::PlanPreviewPill(QWidget* parent)
     row->addWidget(text_, 1);
     row->addWidget(freeView_);
 
-    connect(freeView_, &QPushButton::clicked, this, [this] { fireIfSet(onReturnToFree_); });
+    connect(freeView_, &QPushButton::clicked, this, &PlanPreviewPill::freeViewChosen);
 }
 
-void PlanPreviewPill::setInputs(AppLanguage language, Action onReturnToFree)
+void PlanPreviewPill::setInputs(AppLanguage language, bool offersFreeView)
 {
-    onReturnToFree_ = std::move(onReturnToFree);
     text_->setText(tr2(language, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です"),
                        QStringLiteral("Previewing Corvalind+ · Detailed preferences are unlimited")));
     const QString caption = tr2(language, QStringLiteral("Freeに戻す"), QStringLiteral("Free view"));
     if (freeView_->accessibleName() != caption)
         freeView_->setCaption(caption);
-    freeView_->setVisible(static_cast<bool>(onReturnToFree_));
+    freeView_->setVisible(offersFreeView);
 }
 
 } // namespace briefing

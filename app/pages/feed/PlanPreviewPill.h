@@ -1,7 +1,6 @@
 #pragma once
 
 #include "look/AppLanguage.h"
-#include "support/Actions.h"
 
 #include <QFrame>
 
@@ -11,20 +10,21 @@ namespace briefing {
 
 class TextButton;
 
-// The near-black bar that says Corvalind+ is being previewed; with onReturnToFree it
-// also offers "Free view".
+// The near-black bar that says Corvalind+ is being previewed; where the page offers it,
+// also a "Free view" button.
 class PlanPreviewPill final : public QFrame {
     Q_OBJECT
 public:
     explicit PlanPreviewPill(QWidget* parent = nullptr);
-    // onReturnToFree empty: no button.
-    void setInputs(AppLanguage language, Action onReturnToFree);
+    void setInputs(AppLanguage language, bool offersFreeView);
+
+signals:
+    void freeViewChosen();
 
 private:
     QLabel* badge_;
     QLabel* text_;
     TextButton* freeView_;
-    Action onReturnToFree_;
 };
 
 } // namespace briefing

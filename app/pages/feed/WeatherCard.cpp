@@ -48,12 +48,11 @@ WeatherCard::WeatherCard(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
 
-    connect(allow_, &QPushButton::clicked, this, [this] { fireIfSet(onEnableWeather_); });
+    connect(allow_, &QPushButton::clicked, this, &WeatherCard::enableWeatherChosen);
 }
 
-void WeatherCard::setInputs(AppLanguage language, bool weatherEnabled, Action onEnableWeather)
+void WeatherCard::setInputs(AppLanguage language, bool weatherEnabled)
 {
-    onEnableWeather_ = std::move(onEnableWeather);
     const AppLanguage l = language;
     if (weatherEnabled) {
         title_->setText(tr2(l, QStringLiteral("現在地の天気　晴れ 26℃"), QStringLiteral("Local weather · Sunny 26°C")));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "look/AppLanguage.h"
-#include "support/Actions.h"
 
 #include <QWidget>
 
@@ -17,14 +16,16 @@ class WeatherCard final : public QWidget {
     Q_OBJECT
 public:
     explicit WeatherCard(QWidget* parent = nullptr);
-    void setInputs(AppLanguage language, bool weatherEnabled, Action onEnableWeather);
+    void setInputs(AppLanguage language, bool weatherEnabled);
+
+signals:
+    void enableWeatherChosen();
 
 private:
     QLabel* icon_;
     QLabel* title_;
     QLabel* text_;
     TextButton* allow_;
-    Action onEnableWeather_;
 };
 
 } // namespace briefing

@@ -37,12 +37,11 @@ FreeLimitCard::FreeLimitCard(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
 
-    connect(viewPlus_, &QPushButton::clicked, this, [this] { fireIfSet(onViewPlus_); });
+    connect(viewPlus_, &QPushButton::clicked, this, &FreeLimitCard::viewPlusChosen);
 }
 
-void FreeLimitCard::setInputs(AppLanguage l, Action onViewPlus)
+void FreeLimitCard::setInputs(AppLanguage l)
 {
-    onViewPlus_ = std::move(onViewPlus);
     text_->setText(tr2(l, QStringLiteral("Freeで選べる詳細設定はここまでです。4個目からはCorvalind+で追加できます。"),
                        QStringLiteral("You have used all three Free detailed preferences. Add a fourth with Corvalind+.")));
     viewPlus_->setCaption(tr2(l, QStringLiteral("Plusを見る"), QStringLiteral("View Plus")));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "look/AppLanguage.h"
-#include "support/Actions.h"
 
 #include <QWidget>
 
@@ -18,12 +17,14 @@ class FreeLimitCard final : public QWidget {
 public:
     explicit FreeLimitCard(QWidget* parent = nullptr);
 
-    void setInputs(AppLanguage language, Action onViewPlus);
+    void setInputs(AppLanguage language);
+
+signals:
+    void viewPlusChosen();
 
 private:
     QLabel* text_;
     TextButton* viewPlus_;
-    Action onViewPlus_;
 };
 
 } // namespace briefing

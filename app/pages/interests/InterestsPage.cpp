@@ -30,12 +30,6 @@ namespace briefing {
 
 namespace {
 
-const OrderedStringSet& orEmpty(const OrderedStringSet* set)
-{
-    static const OrderedStringSet none;
-    return set ? *set : none;
-}
-
 // A step section: its heading over what it offers, hidden while the step is closed.
 QWidget* stepSection(QWidget* parent, const char* name, SectionTitle*& title)
 {
@@ -51,8 +45,8 @@ QWidget* stepSection(QWidget* parent, const char* name, SectionTitle*& title)
 
 } // namespace
 
-InterestsPage::InterestsPage(QWidget* parent)
-    : QWidget(parent)
+InterestsPage::InterestsPage(InterestsPageActions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("interests-page"));
     auto* page = new ScrollingPage(1040, this);
@@ -148,12 +142,14 @@ InterestsPage::InterestsPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    connect(back_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBack); });
-    connect(planNoteButton_, &QPushButton::clicked, this, [this] {
-        fireIfSet(inputs_.isPlusPreview ? inputs_.onReturnToFree : inputs_.onViewPlus);
-    });
+    connect(back_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onBack); });
+    connect(planNoteButton_, &QPushButton::clicked, this,
+            [this] { runIfSet(inputs_.isPlusPreview ? actions_.onReturnToFree : actions_.onViewPlus); });
+    connect(setup_, &PermissionSetupCard::enableNotificationsChosen, this, [this] { runIfSet(actions_.onEnableNotifications); });
+    connect(setup_, &PermissionSetupCard::enableWeatherChosen, this, [this] { runIfSet(actions_.onEnableWeather); });
+    connect(limitCard_, &FreeLimitCard::viewPlusChosen, this, [this] { runIfSet(actions_.onViewPlus); });
     connect(grid_, &TopicGrid::tapped, this, [this](const QString& topic) {
-        state_.tapTopic(topic, inputs_);
+        toggleGenres(state_.tapTopic(topic, inputs_.selectedGenres));
         refresh();
     });
     connect(areaChips_, &ChoiceChipRow::chosen, this, [this](const QString& area) {
@@ -167,12 +163,10 @@ InterestsPage::InterestsPage(QWidget* parent)
             chooseDetail(name);
     });
     // Removing never meets the limit.
-    connect(selection_, &SelectionRow::removeRequested, this, [this](const QString& entry) {
-        if (inputs_.onToggleDetail)
-            fire(inputs_.onToggleDetail, entry);
-    });
-    connect(viewNews_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onViewNews); });
-    connect(skip_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onViewNews); });
+    connect(selection_, &SelectionRow::removeRequested, this,
+            [this](const QString& entry) { runIfSet(actions_.onToggleDetail, entry); });
+    connect(viewNews_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onViewNews); });
+    connect(skip_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onViewNews); });
 
     refresh();
 }
@@ -202,7 +196,7 @@ void InterestsPage::setInputs(InterestsPageInputs inputs)
 void InterestsPage::refresh()
 {
     const AppLanguage l = inputs_.language;
-    const OrderedStringSet& details = orEmpty(inputs_.selectedDetails);
+    const OrderedStringSet& details = inputs_.selectedDetails;
     const bool preview = inputs_.isPlusPreview;
 
     back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
@@ -212,9 +206,8 @@ void InterestsPage::refresh()
                               QStringLiteral("Choose topics you care about. You can change them anytime.")));
     pill_->setVisible(preview);
     if (preview)
-        pill_->setInputs(l, {});
-    setup_->setInputs(l, inputs_.notificationsEnabled, inputs_.weatherEnabled, inputs_.onEnableNotifications,
-                      inputs_.onEnableWeather);
+        pill_->setInputs(l, false);
+    setup_->setInputs(l, inputs_.notificationsEnabled, inputs_.weatherEnabled);
     planNoteText_->setText(preview ? tr2(l, QStringLiteral("Corvalind+の体験表示中です。詳細設定は無制限です。"),
                                          QStringLiteral("You are previewing Corvalind+ with unlimited detailed preferences."))
                                    : tr2(l, QStringLiteral("Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。"),
@@ -231,7 +224,7 @@ void InterestsPage::refresh()
     const bool limitReached = freeLimitReached(preview, details.size());
     limitCard_->setVisible(limitReached);
     if (limitReached)
-        limitCard_->setInputs(l, inputs_.onViewPlus);
+        limitCard_->setInputs(l);
     otherHint_->setLanguage(l);
     viewNews_->setCaption(tr2(l, QStringLiteral("選んだ話題でニュースを見る"), QStringLiteral("View news with these interests")));
     skip_->setCaption(tr2(l, QStringLiteral("今は選ばず、ニュースを見る"), QStringLiteral("Skip for now and view news")));
@@ -275,17 +268,28 @@ void InterestsPage::refreshSteps(AppLanguage l, const OrderedStringSet& details)
     }
 }
 
-void InterestsPage::chooseDetail(const QString& detail)
+void InterestsPage::toggleGenres(const QStringList& genres)
 {
-    if (state_.selectDetail(detail, inputs_) == DetailChoice::refusedByFreeLimit)
+    // Each toggle rebuilds the page; the list was decided before the first.
+    for (const QString& genre : genres)
+        runIfSet(actions_.onToggleGenre, genre);
+}
+
+void InterestsPage::chooseDetail(const QString& chosen)
+{
+    // A copy: the toggle rebuilds the chip that handed in the text.
+    const QString detail = chosen;
+    if (state_.selectDetail(detail, inputs_.selectedDetails, inputs_.isPlusPreview) == DetailChoice::refusedByFreeLimit)
         openLimitSheet();
+    else
+        runIfSet(actions_.onToggleDetail, detail);
 }
 
 void InterestsPage::openLimitSheet()
 {
     if (!sheet_) {
         sheet_ = new LimitSheet(window());
-        connect(sheet_, &LimitSheet::unlimitedChosen, this, [this] { fireIfSet(inputs_.onViewPlus); });
+        connect(sheet_, &LimitSheet::unlimitedChosen, this, [this] { runIfSet(actions_.onViewPlus); });
     }
     sheet_->setLanguage(inputs_.language);
     sheet_->open();

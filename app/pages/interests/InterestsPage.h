@@ -34,13 +34,16 @@ class TopicGrid;
 
 struct InterestsPageInputs {
     AppLanguage language = AppLanguage::ja;
-    // The shell's own sets; the page only reads them.
-    const OrderedStringSet* selectedGenres = nullptr;
-    const OrderedStringSet* selectedDetails = nullptr;
+    // The shell's sets as they stand; the page changes them only through its actions.
+    OrderedStringSet selectedGenres;
+    OrderedStringSet selectedDetails;
     bool isPlusPreview = false;
-    Action onReturnToFree;
     bool notificationsEnabled = false;
     bool weatherEnabled = false;
+};
+
+struct InterestsPageActions {
+    Action onReturnToFree;
     Action onEnableNotifications;
     Action onEnableWeather;
     std::function<void(const QString&)> onToggleGenre;
@@ -54,7 +57,7 @@ struct InterestsPageInputs {
 class InterestsPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit InterestsPage(QWidget* parent = nullptr);
+    explicit InterestsPage(InterestsPageActions actions, QWidget* parent = nullptr);
     ~InterestsPage() override;
 
     void setInputs(InterestsPageInputs inputs);
@@ -74,7 +77,9 @@ private:
     void refreshSteps(AppLanguage language, const OrderedStringSet& details);
     void chooseDetail(const QString& detail);
     void openLimitSheet();
+    void toggleGenres(const QStringList& genres);
 
+    const InterestsPageActions actions_;
     InterestsPageInputs inputs_;
     InterestsPageState state_;
 

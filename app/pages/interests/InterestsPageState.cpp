@@ -1,45 +1,27 @@
 #include "pages/interests/InterestsPageState.h"
 
 #include "pages/interests/InterestRules.h"
-#include "pages/interests/InterestsPage.h"
 
 namespace briefing {
 
-namespace {
-
-bool holds(const OrderedStringSet* set, const QString& value)
+QStringList InterestsPageState::tapTopic(const QString& topic, const OrderedStringSet& selectedGenres)
 {
-    return set && set->contains(value);
-}
-
-void toggle(const std::function<void(const QString&)>& onToggle, const QString& value)
-{
-    if (onToggle)
-        fire(onToggle, value);
-}
-
-} // namespace
-
-void InterestsPageState::tapTopic(const QString& tapped, const InterestsPageInputs& inputs)
-{
-    const QString topic = tapped;
+    QStringList toggles;
     if (openTopic == topic) {
-        if (holds(inputs.selectedGenres, topic))
-            toggle(inputs.onToggleGenre, topic);
+        if (selectedGenres.contains(topic))
+            toggles << topic;
         openTopic.reset();
         openArea.reset();
-        return;
+        return toggles;
     }
-    if (openTopic) {
-        const QString leaving = *openTopic;
-        if (holds(inputs.selectedGenres, leaving))
-            toggle(inputs.onToggleGenre, leaving);
-    }
+    if (openTopic && selectedGenres.contains(*openTopic))
+        toggles << *openTopic;
     openTopic = topic;
     openArea.reset();
-    // Read again: the toggle above rebuilt the page with the shell's new set.
-    if (!holds(inputs.selectedGenres, topic))
-        toggle(inputs.onToggleGenre, topic);
+    // Leaving another topic never changes whether this one is selected.
+    if (!selectedGenres.contains(topic))
+        toggles << topic;
+    return toggles;
 }
 
 void InterestsPageState::chooseArea(const QString& area)
@@ -48,18 +30,14 @@ void InterestsPageState::chooseArea(const QString& area)
         openArea = area;
 }
 
-DetailChoice InterestsPageState::selectDetail(const QString& chosen, const InterestsPageInputs& inputs) const
+DetailChoice InterestsPageState::selectDetail(const QString& detail, const OrderedStringSet& selectedDetails,
+                                              bool isPlusPreview) const
 {
-    const QString detail = chosen;
-    if (holds(inputs.selectedDetails, detail)) {
-        toggle(inputs.onToggleDetail, detail);
-        return DetailChoice::toggled;
-    }
-    const qsizetype count = inputs.selectedDetails ? inputs.selectedDetails->size() : 0;
-    if (freeLimitReached(inputs.isPlusPreview, count))
+    if (selectedDetails.contains(detail))
+        return DetailChoice::toggle;
+    if (freeLimitReached(isPlusPreview, selectedDetails.size()))
         return DetailChoice::refusedByFreeLimit;
-    toggle(inputs.onToggleDetail, detail);
-    return DetailChoice::toggled;
+    return DetailChoice::toggle;
 }
 
 } // namespace briefing

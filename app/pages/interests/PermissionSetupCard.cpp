@@ -40,15 +40,12 @@ PermissionSetupCard::PermissionSetupCard(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
 
-    connect(notifications_, &QPushButton::clicked, this, [this] { fireIfSet(onEnableNotifications_); });
-    connect(weather_, &QPushButton::clicked, this, [this] { fireIfSet(onEnableWeather_); });
+    connect(notifications_, &QPushButton::clicked, this, &PermissionSetupCard::enableNotificationsChosen);
+    connect(weather_, &QPushButton::clicked, this, &PermissionSetupCard::enableWeatherChosen);
 }
 
-void PermissionSetupCard::setInputs(AppLanguage l, bool notificationsEnabled, bool weatherEnabled, Action onEnableNotifications,
-                                    Action onEnableWeather)
+void PermissionSetupCard::setInputs(AppLanguage l, bool notificationsEnabled, bool weatherEnabled)
 {
-    onEnableNotifications_ = std::move(onEnableNotifications);
-    onEnableWeather_ = std::move(onEnableWeather);
     title_->setText(tr2(l, QStringLiteral("ニュースの準備"), QStringLiteral("BRIEFING SETUP")));
     line_->setText(tr2(l, QStringLiteral("好みの設定と一緒に、ニュースの受け取り方も選べます。"),
                        QStringLiteral("Set up how you receive your morning briefing.")));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "look/AppLanguage.h"
-#include "support/Actions.h"
 
 #include <QWidget>
 
@@ -18,8 +17,11 @@ class PermissionSetupCard final : public QWidget {
 public:
     explicit PermissionSetupCard(QWidget* parent = nullptr);
 
-    void setInputs(AppLanguage language, bool notificationsEnabled, bool weatherEnabled, Action onEnableNotifications,
-                   Action onEnableWeather);
+    void setInputs(AppLanguage language, bool notificationsEnabled, bool weatherEnabled);
+
+signals:
+    void enableNotificationsChosen();
+    void enableWeatherChosen();
 
 private:
     QLabel* title_;
@@ -27,8 +29,6 @@ private:
     OutlinedButton* notifications_;
     OutlinedButton* weather_;
     QLabel* note_;
-    Action onEnableNotifications_;
-    Action onEnableWeather_;
 };
 
 } // namespace briefing

@@ -15,8 +15,8 @@ namespace {
 constexpr int kRoomBelowNote = 64;
 } // namespace
 
-PlusPage::PlusPage(QWidget* parent)
-    : QWidget(parent)
+PlusPage::PlusPage(PlusPageActions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("plus-page"));
     auto* page = new ScrollingPage(760, this);
@@ -57,14 +57,13 @@ PlusPage::PlusPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    connect(back_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBack); });
-    connect(openPreview_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onOpenPlusPreview); });
+    connect(back_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onBack); });
+    connect(openPreview_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onOpenPlusPreview); });
 }
 
-void PlusPage::setInputs(PlusPageInputs inputs)
+void PlusPage::setInputs(const PlusPageInputs& inputs)
 {
-    inputs_ = std::move(inputs);
-    const AppLanguage l = inputs_.language;
+    const AppLanguage l = inputs.language;
     back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
     kicker_->setText(tr2(l, QStringLiteral("CORVALIND+　月300円"), QStringLiteral("CORVALIND+ · ¥300/MONTH")));
     title_->setText(tr2(l, QStringLiteral("知りたいことを、\nもっと自分らしく。"), QStringLiteral("Follow what matters,\nyour way.")));

@@ -18,6 +18,9 @@ class PrimaryButton;
 
 struct PlusPageInputs {
     AppLanguage language = AppLanguage::ja;
+};
+
+struct PlusPageActions {
     Action onBack;
     Action onOpenPlusPreview;
 };
@@ -27,11 +30,11 @@ struct PlusPageInputs {
 class PlusPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit PlusPage(QWidget* parent = nullptr);
-    void setInputs(PlusPageInputs inputs);
+    explicit PlusPage(PlusPageActions actions, QWidget* parent = nullptr);
+    void setInputs(const PlusPageInputs& inputs);
 
 private:
-    PlusPageInputs inputs_;
+    const PlusPageActions actions_;
     LargeBackButton* back_;
     Eyebrow* kicker_;
     HeroText* title_;

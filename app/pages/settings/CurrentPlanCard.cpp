@@ -40,15 +40,14 @@ CurrentPlanCard::CurrentPlanCard(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
 
-    connect(comparePlans_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onComparePlans); });
-    connect(returnToFree_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onReturnToFree); });
+    connect(comparePlans_, &QPushButton::clicked, this, &CurrentPlanCard::comparePlansChosen);
+    connect(returnToFree_, &QPushButton::clicked, this, &CurrentPlanCard::returnToFreeChosen);
 }
 
 void CurrentPlanCard::setInputs(CurrentPlanCardInputs inputs)
 {
-    inputs_ = std::move(inputs);
-    const AppLanguage l = inputs_.language;
-    const bool preview = inputs_.isPlusPreview;
+    const AppLanguage l = inputs.language;
+    const bool preview = inputs.isPlusPreview;
     label_->setText(tr2(l, QStringLiteral("現在のプラン"), QStringLiteral("Current plan")));
     // The plan's name follows the flag alone: it reads the same in both languages.
     name_->setText(preview ? QStringLiteral("Corvalind+（デモ）") : QStringLiteral("Free"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "look/AppLanguage.h"
-#include "support/Actions.h"
 
 #include <QWidget>
 
@@ -17,8 +16,6 @@ class TextButton;
 struct CurrentPlanCardInputs {
     AppLanguage language = AppLanguage::ja;
     bool isPlusPreview = false;
-    Action onComparePlans;
-    Action onReturnToFree;
 };
 
 // The settings page's card of the plan in use: its name (the same in both languages),
@@ -29,8 +26,11 @@ public:
     explicit CurrentPlanCard(QWidget* parent = nullptr);
     void setInputs(CurrentPlanCardInputs inputs);
 
+signals:
+    void comparePlansChosen();
+    void returnToFreeChosen();
+
 private:
-    CurrentPlanCardInputs inputs_;
     FieldLabel* label_;
     QLabel* name_;
     MutedText* description_;

@@ -26,8 +26,8 @@ SurfaceCard* sectionCard(QWidget* parent)
 
 } // namespace
 
-SettingsPage::SettingsPage(QWidget* parent)
-    : QWidget(parent)
+SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("settings-page"));
     auto* page = new ScrollingPage(760, this);
@@ -81,15 +81,18 @@ SettingsPage::SettingsPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
 
-    connect(back_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBackToBriefing); });
-    connect(changeInterests_, &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onChangeInterests); });
+    connect(back_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onBackToBriefing); });
+    connect(changeInterests_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onChangeInterests); });
+    connect(languageSelector_, &LanguageSelector::languageChosen, this,
+            [this](AppLanguage language) { runIfSet(actions_.onLanguageChanged, language); });
+    connect(currentPlan_, &CurrentPlanCard::comparePlansChosen, this, [this] { runIfSet(actions_.onComparePlans); });
+    connect(currentPlan_, &CurrentPlanCard::returnToFreeChosen, this, [this] { runIfSet(actions_.onReturnToFree); });
     connect(logout_, &QPushButton::clicked, this, &SettingsPage::logOut);
 }
 
-void SettingsPage::setInputs(SettingsPageInputs inputs)
+void SettingsPage::setInputs(const SettingsPageInputs& inputs)
 {
-    inputs_ = std::move(inputs);
-    const AppLanguage l = inputs_.language;
+    const AppLanguage l = inputs.language;
     back_->setCaption(tr2(l, QStringLiteral("ニュースに戻る"), QStringLiteral("Back to briefing")));
     kicker_->setText(tr2(l, QStringLiteral("設定"), QStringLiteral("SETTINGS")));
     title_->setText(tr2(l, QStringLiteral("自分に合う形へ、\nいつでも変更。"), QStringLiteral("Make Corvalind yours,\nanytime.")));
@@ -103,14 +106,8 @@ void SettingsPage::setInputs(SettingsPageInputs inputs)
     const QString languageLabel = tr2(l, QStringLiteral("表示言語"), QStringLiteral("Display language"));
     languageLabel_->setText(languageLabel);
     languageSelector_->setAccessibleName(languageLabel);
-    languageSelector_->setInputs(l, inputs_.onLanguageChanged);
-
-    currentPlan_->setInputs(CurrentPlanCardInputs{
-        l,
-        inputs_.isPlusPreview,
-        inputs_.onComparePlans,
-        inputs_.onReturnToFree,
-    });
+    languageSelector_->setInputs(l);
+    currentPlan_->setInputs({.language = l, .isPlusPreview = inputs.isPlusPreview});
 
     logout_->setCaption(tr2(l, QStringLiteral("ログアウト"), QStringLiteral("Log out")));
 }
@@ -118,8 +115,8 @@ void SettingsPage::setInputs(SettingsPageInputs inputs)
 void SettingsPage::logOut()
 {
     // The button stays enabled: a second press starts a second logout.
-    if (inputs_.onLogout)
-        runDetached(fire(inputs_.onLogout), QStringLiteral("logging out"));
+    if (actions_.onLogout)
+        runDetached(actions_.onLogout(), QStringLiteral("logging out"));
 }
 
 } // namespace briefing

@@ -19,11 +19,14 @@ class OutlinedButton;
 
 struct SettingsPageInputs {
     AppLanguage language = AppLanguage::ja;
+    bool isPlusPreview = false;
+};
+
+struct SettingsPageActions {
     std::function<void(AppLanguage)> onLanguageChanged;
     Action onChangeInterests;
     Action onComparePlans;
     Action onBackToBriefing;
-    bool isPlusPreview = false;
     Action onReturnToFree;
     AsyncAction onLogout;
 };
@@ -33,13 +36,13 @@ struct SettingsPageInputs {
 class SettingsPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsPage(QWidget* parent = nullptr);
-    void setInputs(SettingsPageInputs inputs);
+    explicit SettingsPage(SettingsPageActions actions, QWidget* parent = nullptr);
+    void setInputs(const SettingsPageInputs& inputs);
 
 private:
     void logOut();
 
-    SettingsPageInputs inputs_;
+    const SettingsPageActions actions_;
     LargeBackButton* back_;
     Eyebrow* kicker_;
     HeroText* title_;

@@ -22,15 +22,16 @@ constexpr std::chrono::seconds kPollInterval{3};
 constexpr std::chrono::seconds kCountdownStep{1};
 } // namespace
 
-VerificationPage::VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core, QWidget* parent)
-    : QWidget(parent), timers_(timers), core_(core), view_(new VerificationView(this))
+VerificationPage::VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core,
+                                   VerificationPageActions actions, QWidget* parent)
+    : QWidget(parent), timers_(timers), core_(core), actions_(std::move(actions)), view_(new VerificationView(this))
 {
     setObjectName(QStringLiteral("verification-page"));
     state_.cooldownSeconds = kResendCooldownSeconds;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    connect(view_->backButton(), &QPushButton::clicked, this, [this] { fireIfSet(inputs_.onBack); });
+    connect(view_->backButton(), &QPushButton::clicked, this, [this] { runIfSet(actions_.onBack); });
     connect(view_->resendButton(), &QPushButton::clicked, this, [this] { pressResend(); });
     refresh();
 }
@@ -93,10 +94,12 @@ QCoro::Task<> VerificationPage::checkVerification()
 {
     if (state_.checking)
         co_return;
+    if (!actions_.onCompleteVerification)
+        co_return;
     state_.checking = true;
     QPointer<VerificationPage> self(this);
     try {
-        co_await fire(inputs_.onCompleteVerification);
+        co_await actions_.onCompleteVerification();
     } catch (const cv::cloud::AuthError&) {
         // Not verified yet, nobody signed in, or the reload failed: the poll goes on.
         if (self)
@@ -124,7 +127,7 @@ QCoro::Task<> VerificationPage::checkVerification()
 
 void VerificationPage::pressResend()
 {
-    if (!resendButtonEnabled(state_.cooldownSeconds, state_.resending))
+    if (!actions_.onResendVerification || !resendButtonEnabled(state_.cooldownSeconds, state_.resending))
         return;
     runDetached(resend(), QStringLiteral("resending the verification e-mail"));
 }
@@ -137,7 +140,7 @@ QCoro::Task<> VerificationPage::resend()
     refresh();
     std::exception_ptr unhandled;
     try {
-        co_await fire(inputs_.onResendVerification);
+        co_await actions_.onResendVerification();
         if (self) {
             state_.cooldownSeconds = kResendCooldownSeconds;
             state_.cooldownTimer.reset();

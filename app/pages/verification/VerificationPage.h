@@ -25,6 +25,9 @@ struct VerificationPageInputs {
     AppLanguage language = AppLanguage::ja;
     QString pendingEmail;
     bool active = false;
+};
+
+struct VerificationPageActions {
     Action onBack;
     AsyncAction onCompleteVerification;
     AsyncAction onResendVerification;
@@ -36,7 +39,8 @@ struct VerificationPageInputs {
 class VerificationPage final : public QWidget {
     Q_OBJECT
 public:
-    VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core, QWidget* parent = nullptr);
+    VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core, VerificationPageActions actions,
+                     QWidget* parent = nullptr);
     ~VerificationPage() override;
 
     void setInputs(VerificationPageInputs inputs);
@@ -53,6 +57,7 @@ private:
 
     cv::engine::TimerSource& timers_;
     const cv::cloud::CoreClient& core_;
+    const VerificationPageActions actions_;
     VerificationPageInputs inputs_;
     VerificationView* view_;
 

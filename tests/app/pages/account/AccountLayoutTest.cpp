@@ -79,8 +79,8 @@ protected:
 TEST_P(ContentWidth, PlacesTheLanguageBlock)
 {
     const WidthCase& c = GetParam();
-    briefing::AccountPage page(clock);
-    page.setInputs(briefing::AccountPageInputs{AppLanguage::ja, [](AppLanguage) {}, {}, {}});
+    briefing::AccountPage page(clock, {.onLanguageChanged = [](AppLanguage) {}});
+    page.setInputs({.language = AppLanguage::ja});
     // Below a page width of 720 the side padding is 24.
     const int pageWidth = c.contentWidth + 2 * 24;
     ASSERT_EQ(briefing::pageColumn(pageWidth, 1040).contentWidth, c.contentWidth);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ContentWidth, ::testing::Values(WidthCase{579, 
 TEST(AccountModeButtonLabel, IsCutWithAnEllipsisWhenNarrow)
 {
     briefing::AccountModeButton button;
-    button.setInputs(false, QStringLiteral("A rather long label for a mode"), {});
+    button.setInputs(false, QStringLiteral("A rather long label for a mode"));
     EXPECT_LT(button.minimumSizeHint().width(), button.sizeHint().width());
     EXPECT_EQ(button.sizeHint().height(), 44);
     // The full label stays the button's text and accessible name.
@@ -134,7 +134,8 @@ TEST(AccountModeButtonSelect, PressingTheSelectedButtonRunsItsActionAgainAndKeep
 {
     briefing::AccountModeButton button;
     int presses = 0;
-    button.setInputs(true, QStringLiteral("Log in"), [&presses] { ++presses; });
+    button.setInputs(true, QStringLiteral("Log in"));
+    QObject::connect(&button, &QAbstractButton::clicked, [&presses] { ++presses; });
     button.click();
     button.click();
     EXPECT_EQ(presses, 2);

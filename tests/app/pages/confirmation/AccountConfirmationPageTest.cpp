@@ -47,18 +47,11 @@ protected:
 
     void feed()
     {
-        page.setInputs(briefing::AccountConfirmationPageInputs{
-            language,
-            [this](AppLanguage chosen) {
-                language = chosen;
-                ++languageChanges;
-                feed();
-            },
-            email,
-            age,
-            password,
-            [this] { ++backs; },
-            [this] { ++continues; },
+        page.setInputs({
+            .language = language,
+            .pendingEmail = email,
+            .pendingAge = age,
+            .pendingPassword = password,
         });
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -76,7 +69,16 @@ protected:
     int languageChanges = 0;
     int backs = 0;
     int continues = 0;
-    AccountConfirmationPage page;
+    AccountConfirmationPage page{{
+        .onLanguageChanged =
+            [this](AppLanguage chosen) {
+                language = chosen;
+                ++languageChanges;
+                feed();
+            },
+        .onBack = [this] { ++backs; },
+        .onContinue = [this] { ++continues; },
+    }};
 };
 
 TEST_F(ConfirmationPageTest, ShowsTheDetailsAsEnteredInEitherLanguage)

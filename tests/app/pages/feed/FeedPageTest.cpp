@@ -16,7 +16,6 @@
 
 using briefing::AppLanguage;
 using briefing::FeedPage;
-using briefing::FeedPageInputs;
 
 namespace {
 
@@ -31,16 +30,11 @@ protected:
 
     void build(AppLanguage language, bool notifications, bool weather, bool preview)
     {
-        page.setInputs(FeedPageInputs{
-            language,
-            notifications,
-            weather,
-            preview,
-            [this] { ++calls.returnToFree; },
-            [this] { ++calls.enableNotifications; },
-            [this] { ++calls.enableWeather; },
-            [this] { ++calls.viewPlus; },
-            [this] { ++calls.openSettings; },
+        page.setInputs({
+            .language = language,
+            .notificationsEnabled = notifications,
+            .weatherEnabled = weather,
+            .isPlusPreview = preview,
         });
         settle();
     }
@@ -69,7 +63,13 @@ protected:
         int openSettings = 0;
         friend bool operator==(const Calls&, const Calls&) = default;
     } calls;
-    FeedPage page;
+    FeedPage page{{
+        .onReturnToFree = [this] { ++calls.returnToFree; },
+        .onEnableNotifications = [this] { ++calls.enableNotifications; },
+        .onEnableWeather = [this] { ++calls.enableWeather; },
+        .onViewPlus = [this] { ++calls.viewPlus; },
+        .onOpenSettings = [this] { ++calls.openSettings; },
+    }};
 };
 
 TEST_F(FeedPageFixture, TheTileAsksOnceWhileOffAndTakesNoTapsOnceOn)

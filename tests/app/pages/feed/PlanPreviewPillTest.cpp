@@ -16,13 +16,14 @@ struct PillCase {
     const char16_t* button;
 };
 
-TEST(PlanPreviewPill, WithAnActionOffersFreeViewInEitherLanguage)
+TEST(PlanPreviewPill, OfferingFreeViewShowsItsButtonInEitherLanguage)
 {
     for (const PillCase& c : {PillCase{AppLanguage::ja, u"Corvalind+を体験中　詳細設定は無制限です", u"Freeに戻す"},
                               PillCase{AppLanguage::en, u"Previewing Corvalind+ · Detailed preferences are unlimited", u"Free view"}}) {
         PlanPreviewPill pill;
         int calls = 0;
-        pill.setInputs(c.language, [&calls] { ++calls; });
+        pill.setInputs(c.language, true);
+        QObject::connect(&pill, &PlanPreviewPill::freeViewChosen, [&calls] { ++calls; });
         pill.show();
         EXPECT_TRUE(testing_support::showsText(&pill, QString::fromUtf16(c.text)));
         auto* button = testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
@@ -34,20 +35,20 @@ TEST(PlanPreviewPill, WithAnActionOffersFreeViewInEitherLanguage)
     }
 }
 
-TEST(PlanPreviewPill, WithoutAnActionShowsNoButton)
+TEST(PlanPreviewPill, NotOfferingFreeViewShowsNoButton)
 {
     PlanPreviewPill pill;
     const auto button = [&pill] {
         return testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
     };
-    // As the interests page shows it: never with an action.
-    pill.setInputs(AppLanguage::ja, {});
+    // As the interests page shows it: never with the button.
+    pill.setInputs(AppLanguage::ja, false);
     pill.show();
     EXPECT_TRUE(testing_support::showsText(&pill, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です")));
     EXPECT_FALSE(button()->isVisibleTo(&pill));
-    pill.setInputs(AppLanguage::ja, [] {});
+    pill.setInputs(AppLanguage::ja, true);
     EXPECT_TRUE(button()->isVisibleTo(&pill));
-    pill.setInputs(AppLanguage::en, {});
+    pill.setInputs(AppLanguage::en, false);
     EXPECT_FALSE(button()->isVisibleTo(&pill));
 }
 

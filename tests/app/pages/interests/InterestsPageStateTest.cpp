@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 
 using briefing::DetailChoice;
-using briefing::InterestsPageInputs;
 using briefing::InterestsPageState;
 using briefing::OrderedStringSet;
 
@@ -20,55 +18,38 @@ QStringList texts(std::initializer_list<const char*> utf8)
     return list;
 }
 
-// Stands in for the shell: each toggle changes its sets and then rebuilds, handing new
-// inputs that point at fresh copies of the sets, while the copies handed before are
-// emptied. A rule that keeps an old pointer or an old answer across a toggle, or that
-// calls the input it is replacing, goes wrong here.
+// Stands in for the shell: applies the toggles a rule asks for and records them.
 class FakeShell {
 public:
-    FakeShell(QStringList genres = {}, QStringList details = {}, bool preview = false)
-        : preview_(preview)
+    FakeShell(QStringList genres = {}, QStringList details = {})
     {
         genres_.assign(genres);
         details_.assign(details);
-        rebuild();
     }
 
-    const InterestsPageInputs& inputs() const { return inputs_; }
+    const OrderedStringSet& selectedGenres() const { return genres_; }
+    const OrderedStringSet& selectedDetails() const { return details_; }
     QStringList genres() const { return genres_.values(); }
     QStringList details() const { return details_.values(); }
     // "+key" or "-key" for each toggle, genres and details alike, in order.
     const QStringList& toggles() const { return toggles_; }
+
+    void toggleGenres(const QStringList& keys)
+    {
+        for (const QString& key : keys)
+            toggle(genres_, key);
+    }
+    void toggleDetail(const QString& key) { toggle(details_, key); }
 
 private:
     void toggle(OrderedStringSet& set, const QString& key)
     {
         toggles_ << (set.contains(key) ? QStringLiteral("-") : QStringLiteral("+")) + key;
         set.toggle(key);
-        rebuild();
-    }
-
-    void rebuild()
-    {
-        for (OrderedStringSet& old : handed_)
-            old.clear();
-        handed_.push_back(genres_);
-        const OrderedStringSet* genres = &handed_.back();
-        handed_.push_back(details_);
-        const OrderedStringSet* details = &handed_.back();
-        inputs_ = InterestsPageInputs{};
-        inputs_.selectedGenres = genres;
-        inputs_.selectedDetails = details;
-        inputs_.isPlusPreview = preview_;
-        inputs_.onToggleGenre = [this](const QString& key) { toggle(genres_, key); };
-        inputs_.onToggleDetail = [this](const QString& key) { toggle(details_, key); };
     }
 
     OrderedStringSet genres_;
     OrderedStringSet details_;
-    bool preview_;
-    std::list<OrderedStringSet> handed_;
-    InterestsPageInputs inputs_;
     QStringList toggles_;
 };
 
@@ -91,7 +72,7 @@ TEST_P(TileTaps, SelectWhatTheyOpenAndDeselectWhatTheyCloseOrLeave)
     InterestsPageState state;
     for (const QString& topic : c.taps) {
         state.openArea = QStringLiteral("野球");
-        state.tapTopic(topic, shell.inputs());
+        shell.toggleGenres(state.tapTopic(topic, shell.selectedGenres()));
         EXPECT_FALSE(state.openArea) << "a tap closes the open area";
     }
     EXPECT_EQ(shell.toggles(), c.toggles);
@@ -123,8 +104,7 @@ TEST(TileTaps, CloseAnOpenTopicThatIsNoLongerSelectedWithoutAToggle)
     FakeShell shell;
     InterestsPageState state;
     state.openTopic = QStringLiteral("ゲーム");
-    state.tapTopic(QStringLiteral("ゲーム"), shell.inputs());
-    EXPECT_TRUE(shell.toggles().isEmpty());
+    EXPECT_TRUE(state.tapTopic(QStringLiteral("ゲーム"), shell.selectedGenres()).isEmpty());
     EXPECT_FALSE(state.openTopic);
 }
 
@@ -156,26 +136,29 @@ class SelectDetail : public ::testing::TestWithParam<DetailCase> {};
 TEST_P(SelectDetail, AddsWhileFreeHasRoomAndAlwaysRemoves)
 {
     const DetailCase& c = GetParam();
-    FakeShell shell({}, c.chosen, c.preview);
+    FakeShell shell({}, c.chosen);
     const InterestsPageState state;
-    EXPECT_EQ(state.selectDetail(QString::fromUtf8(c.detail), shell.inputs()), c.choice);
+    const QString detail = QString::fromUtf8(c.detail);
+    const DetailChoice choice = state.selectDetail(detail, shell.selectedDetails(), c.preview);
+    EXPECT_EQ(choice, c.choice);
+    if (choice == DetailChoice::toggle)
+        shell.toggleDetail(detail);
     EXPECT_EQ(shell.details(), c.after);
-    EXPECT_LE(shell.toggles().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Details, SelectDetail,
     ::testing::Values(
-        DetailCase{"addsTheFirst", {}, false, "MLB", DetailChoice::toggled, texts({"MLB"})},
-        DetailCase{"addsTheThird", texts({"MLB", "NBA"}), false, "NISA", DetailChoice::toggled, texts({"MLB", "NBA", "NISA"})},
+        DetailCase{"addsTheFirst", {}, false, "MLB", DetailChoice::toggle, texts({"MLB"})},
+        DetailCase{"addsTheThird", texts({"MLB", "NBA"}), false, "NISA", DetailChoice::toggle, texts({"MLB", "NBA", "NISA"})},
         DetailCase{"refusesTheFourthInFree", texts({"MLB", "NBA", "NISA"}), false, "Steam", DetailChoice::refusedByFreeLimit,
                    texts({"MLB", "NBA", "NISA"})},
-        DetailCase{"removesAtTheLimit", texts({"MLB", "NBA", "NISA"}), false, "NBA", DetailChoice::toggled, texts({"MLB", "NISA"})},
-        DetailCase{"addsTheFourthInThePreview", texts({"MLB", "NBA", "NISA"}), true, "Steam", DetailChoice::toggled,
+        DetailCase{"removesAtTheLimit", texts({"MLB", "NBA", "NISA"}), false, "NBA", DetailChoice::toggle, texts({"MLB", "NISA"})},
+        DetailCase{"addsTheFourthInThePreview", texts({"MLB", "NBA", "NISA"}), true, "Steam", DetailChoice::toggle,
                    texts({"MLB", "NBA", "NISA", "Steam"})},
         DetailCase{"refusesOverTheLimitAfterThePreview", texts({"MLB", "NBA", "NISA", "Steam", "FPS"}), false, "Mac",
                    DetailChoice::refusedByFreeLimit, texts({"MLB", "NBA", "NISA", "Steam", "FPS"})},
-        DetailCase{"removesOverTheLimit", texts({"MLB", "NBA", "NISA", "Steam", "FPS"}), false, "MLB", DetailChoice::toggled,
+        DetailCase{"removesOverTheLimit", texts({"MLB", "NBA", "NISA", "Steam", "FPS"}), false, "MLB", DetailChoice::toggle,
                    texts({"NBA", "NISA", "Steam", "FPS"})},
         DetailCase{"ownNamesCountLikeDetails", texts({"将棋", "囲碁", "MLB"}), false, "チェス", DetailChoice::refusedByFreeLimit,
                    texts({"将棋", "囲碁", "MLB"})}),

@@ -24,7 +24,7 @@ protected:
         briefing::theme::applyTo(window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        page = new briefing::PlusPage(&window);
+        page = new briefing::PlusPage({.onBack = [this] { ++backs; }, .onOpenPlusPreview = [this] { ++opens; }}, &window);
         layout->addWidget(page);
         build(AppLanguage::ja);
         window.resize(1280, 648);
@@ -33,7 +33,7 @@ protected:
 
     void build(AppLanguage language)
     {
-        page->setInputs(briefing::PlusPageInputs{language, [this] { ++backs; }, [this] { ++opens; }});
+        page->setInputs({.language = language});
         window.layout()->activate();
     }
 

@@ -64,7 +64,16 @@ protected:
         briefing::theme::applyTo(window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        page = new briefing::SettingsPage(&window);
+        page = new briefing::SettingsPage(
+            {
+                .onLanguageChanged = [this](AppLanguage l) { chosen.push_back(l); },
+                .onChangeInterests = [this] { ++calls["onChangeInterests"]; },
+                .onComparePlans = [this] { ++calls["onComparePlans"]; },
+                .onBackToBriefing = [this] { ++calls["onBackToBriefing"]; },
+                .onReturnToFree = [this] { ++calls["onReturnToFree"]; },
+                .onLogout = [this] { return logout(); },
+            },
+            &window);
         layout->addWidget(page);
         build(AppLanguage::ja, false);
         window.resize(1280, 648);
@@ -73,16 +82,7 @@ protected:
 
     void build(AppLanguage language, bool preview)
     {
-        page->setInputs(briefing::SettingsPageInputs{
-            language,
-            [this](AppLanguage l) { chosen.push_back(l); },
-            [this] { ++calls["onChangeInterests"]; },
-            [this] { ++calls["onComparePlans"]; },
-            [this] { ++calls["onBackToBriefing"]; },
-            preview,
-            [this] { ++calls["onReturnToFree"]; },
-            [this] { return logout(); },
-        });
+        page->setInputs({.language = language, .isPlusPreview = preview});
         window.layout()->activate();
     }
 

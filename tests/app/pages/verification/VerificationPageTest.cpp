@@ -51,33 +51,41 @@ class VerificationPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = std::make_unique<VerificationPage>(clock, core);
+        page = std::make_unique<VerificationPage>(clock, core,
+                                                  briefing::VerificationPageActions{
+                                                      .onBack = [this] { ++backs; },
+                                                      .onCompleteVerification =
+                                                          [this] {
+                                                              ++checks;
+                                                              return play(next(checkOutcomes, notVerified()));
+                                                          },
+                                                      .onResendVerification =
+                                                          [this] {
+                                                              ++resends;
+                                                              return play(next(resendOutcomes, Outcome{}));
+                                                          },
+                                                  });
         page->resize(900, 800);
         page->show();
     }
 
     void feed(bool active)
     {
-        page->setInputs(briefing::VerificationPageInputs{
-            language,
-            QStringLiteral("reader@example.com"),
-            active,
-            [this] { ++backs; },
-            [this] {
-                ++checks;
-                Outcome outcome = checkOutcomes.empty() ? notVerified() : checkOutcomes.front();
-                if (!checkOutcomes.empty())
-                    checkOutcomes.pop_front();
-                return play(outcome);
-            },
-            [this] {
-                ++resends;
-                Outcome outcome = resendOutcomes.empty() ? Outcome{} : resendOutcomes.front();
-                if (!resendOutcomes.empty())
-                    resendOutcomes.pop_front();
-                return play(outcome);
-            },
+        page->setInputs({
+            .language = language,
+            .pendingEmail = QStringLiteral("reader@example.com"),
+            .active = active,
         });
+    }
+
+    // The next scripted outcome, else the usual one.
+    static Outcome next(std::deque<Outcome>& outcomes, Outcome usual)
+    {
+        if (outcomes.empty())
+            return usual;
+        Outcome outcome = outcomes.front();
+        outcomes.pop_front();
+        return outcome;
     }
 
     static void settle()
