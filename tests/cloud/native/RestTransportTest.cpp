@@ -62,6 +62,18 @@ TEST(RestTransport, PlainHttpToAnotherMachineIsNeverSent)
     EXPECT_FALSE(outcome.value->failure.contains(QLatin1String("secret"))) << "the API key went into a message";
 }
 
+TEST(RestTransport, PlainHttpToANameIsNeverSentEvenWhenItWouldReachThisMachine)
+{
+    SilentServer silent;
+    RestTransport transport(std::chrono::milliseconds(300));
+    const auto outcome =
+        finish(transport.send(RestRequest::get(QUrl(QStringLiteral("http://localhost:%1/v1/anything").arg(silent.port())))), 10000);
+    ASSERT_TRUE(outcome.ok()) << outcome.describe();
+    EXPECT_FALSE(outcome.value->answered());
+    EXPECT_FALSE(outcome.value->timedOut);
+    EXPECT_EQ(silent.connections(), 0);
+}
+
 TEST(RestTransport, ACallUnderWayWhenTheTransportGoesEndsAsCancelled)
 {
     SilentServer silent;

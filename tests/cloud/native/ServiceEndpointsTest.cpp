@@ -59,9 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "http://127.0.0.1:9099/securetoken.googleapis.com/v1/token?key=key-1",
                      "http://127.0.0.1:9099/v1/projects/demo-corvalind/databases/(default)/documents/users/uid-1",
                      "http://127.0.0.1:9099/v1/projects/demo-corvalind/databases/(default)/documents:commit"},
-        EndpointCase{"emulatorHosts", "corvalind-prod", "localhost:9199", "[::1]:8080",
-                     "http://localhost:9199/identitytoolkit.googleapis.com/v1/accounts:signUp?key=key-1",
-                     "http://localhost:9199/securetoken.googleapis.com/v1/token?key=key-1",
+        // "localhost" is taken as 127.0.0.1, never looked up.
+        EndpointCase{"emulatorHosts", "corvalind-prod", "LocalHost:9199", "[::1]:8080",
+                     "http://127.0.0.1:9199/identitytoolkit.googleapis.com/v1/accounts:signUp?key=key-1",
+                     "http://127.0.0.1:9199/securetoken.googleapis.com/v1/token?key=key-1",
                      "http://[::1]:8080/v1/projects/corvalind-prod/databases/(default)/documents/users/uid-1",
                      "http://[::1]:8080/v1/projects/corvalind-prod/databases/(default)/documents:commit"},
         EndpointCase{"onlyTheAuthEmulator", "corvalind-prod", "127.0.0.1:9099", nullptr,
@@ -101,7 +102,8 @@ TEST_P(RefusedHost, FailsTheInitialisationNamingTheSetting)
 
 // Plain HTTP to another machine would carry passwords and tokens in the clear.
 INSTANTIATE_TEST_SUITE_P(Settings, RefusedHost,
-                         ::testing::Values("10.0.0.5:9099", "emulator.example.com:9099", "0.0.0.0:9099", "127.0.0.1",
+                         ::testing::Values("10.0.0.5:9099", "emulator.example.com:9099", "localhost.example.com:9099",
+                                           "localhost.localdomain:9099", "ip6-localhost:9099", "0.0.0.0:9099", "127.0.0.1",
                                            "http://127.0.0.1:9099", "127.0.0.1:9099/path", "user@127.0.0.1:9099"));
 
 struct UrlCase {
@@ -121,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Urls, TransportUrls,
                          ::testing::Values(UrlCase{"https://firestore.googleapis.com/v1/", true},
                                            UrlCase{"http://127.0.0.1:9099/", true}, UrlCase{"http://127.3.4.5:1/", true},
                                            UrlCase{"http://[::1]:1/", true}, UrlCase{"http://[::ffff:127.0.0.1]:1/", true},
-                                           UrlCase{"http://LOCALHOST:1/", true},
+                                           // A name is never trusted to resolve to this machine.
+                                           UrlCase{"http://localhost:1/", false}, UrlCase{"http://LOCALHOST:1/", false},
                                            UrlCase{"http://firestore.googleapis.com/v1/", false},
                                            UrlCase{"http://192.168.1.2:9099/", false},
                                            UrlCase{"http://localhost.example.com/", false},

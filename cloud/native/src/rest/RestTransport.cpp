@@ -29,10 +29,10 @@ std::chrono::milliseconds RestTransport::timeoutFromEnvironment()
     return ok && value > 0 ? std::chrono::milliseconds(value) : kDefaultTimeout;
 }
 
-bool RestTransport::isLoopbackHost(const QString& host)
+bool RestTransport::isLoopbackAddress(const QString& host)
 {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
+    // Only an address written out: a name goes through the resolver, which may answer
+    // with any machine.
     QHostAddress address;
     if (!address.setAddress(host))
         return false;
@@ -49,7 +49,7 @@ bool RestTransport::isAllowedUrl(const QUrl& url)
         return false;
     if (url.scheme() == QLatin1String("https"))
         return true;
-    return url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
+    return url.scheme() == QLatin1String("http") && isLoopbackAddress(url.host());
 }
 
 QCoro::Task<RestResponse> RestTransport::send(RestRequest request)

@@ -14,7 +14,7 @@ namespace cv::cloud::native {
 
 // The one place where the native halves talk HTTP: QtNetwork on the event loop, a
 // bounded wait for every answer, TLS with certificate checks, and plain HTTP only to
-// this machine's loopback addresses.
+// this machine's loopback addresses, written as addresses.
 class RestTransport final : public QObject {
     Q_OBJECT
 public:
@@ -33,10 +33,10 @@ public:
     // went away while the call was under way.
     QCoro::Task<RestResponse> send(RestRequest request);
 
-    // Whether a URL may be used at all: https anywhere, http only to loopback hosts.
+    // Whether a URL may be used at all: https anywhere, http only to a loopback address.
     static bool isAllowedUrl(const QUrl& url);
-    // 127.0.0.0/8, ::1 (also IPv4-mapped) and "localhost".
-    static bool isLoopbackHost(const QString& host);
+    // A literal 127.0.0.0/8 or ::1 (also IPv4-mapped); never a name, "localhost" included.
+    static bool isLoopbackAddress(const QString& host);
 
 private:
     QNetworkAccessManager* network_;

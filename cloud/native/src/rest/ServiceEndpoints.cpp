@@ -9,18 +9,23 @@ namespace cv::cloud::native {
 namespace {
 
 // "host:port" of an emulator-style setting as an http origin, e.g. "http://127.0.0.1:9099".
+// The name "localhost", which the vendor's tools often use, stands for 127.0.0.1 without
+// asking the resolver; any other name is refused.
 QUrl emulatorOrigin(const char* setting, const QString& value)
 {
-    const QUrl origin(QStringLiteral("http://") + value.trimmed(), QUrl::StrictMode);
+    QUrl origin(QStringLiteral("http://") + value.trimmed(), QUrl::StrictMode);
+    if (origin.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        origin.setHost(QStringLiteral("127.0.0.1"));
     const bool wellFormed = origin.isValid() && !origin.host().isEmpty() && origin.port() > 0 && origin.path().isEmpty()
         && !origin.hasQuery() && !origin.hasFragment() && origin.userInfo().isEmpty();
     if (!wellFormed)
         throw NativeError(QStringLiteral("invalid-argument"),
                           QStringLiteral("%1 must be host:port, not \"%2\".").arg(QLatin1String(setting), value));
-    if (!RestTransport::isLoopbackHost(origin.host()))
+    if (!RestTransport::isLoopbackAddress(origin.host()))
         throw NativeError(QStringLiteral("invalid-argument"),
-                          QStringLiteral("%1 names %2, which is not this machine; emulator hosts are reached over plain "
-                                         "HTTP and must be loopback addresses.")
+                          QStringLiteral("%1 names %2, which is not a loopback address of this machine; emulator hosts "
+                                         "are reached over plain HTTP and must be 127.0.0.1, another 127.x.y.z, [::1] "
+                                         "or localhost.")
                               .arg(QLatin1String(setting), value));
     return origin;
 }

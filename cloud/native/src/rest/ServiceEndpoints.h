@@ -16,8 +16,9 @@ public:
     static constexpr const char* kDocumentsHostSetting = "FIRESTORE_EMULATOR_HOST";
     static constexpr const char* kLocalCloudHost = "127.0.0.1:9099";
 
-    // Throws NativeError "invalid-argument" for a setting that is not "host:port" of this
-    // machine: plain HTTP, which emulators speak, never goes to another machine.
+    // Throws NativeError "invalid-argument" for a setting that is not "host:port" with a
+    // loopback address (or "localhost", taken as 127.0.0.1): plain HTTP, which emulators
+    // speak, never goes to another machine, whatever a resolver answers.
     static ServiceEndpoints resolve(const QString& projectId, const QString& apiKey,
                                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
