@@ -169,6 +169,15 @@ void cv_messenger_set_handler(CvMessenger* messenger, const char* channel, CvMes
         reinterpret_cast<cv::engine::Messenger*>(messenger)->setHandler(QString::fromUtf8(channel), handler, user_data);
 }
 
+void cv_messenger_send(CvMessenger* messenger, const char* channel, const uint8_t* message, size_t length)
+{
+    if (!messenger || !channel)
+        return;
+    reinterpret_cast<cv::engine::Messenger*>(messenger)->post(
+        QString::fromUtf8(channel),
+        QByteArray(reinterpret_cast<const char*>(message), static_cast<qsizetype>(message ? length : 0)));
+}
+
 void cv_reply_success(CvReply* reply, const uint8_t* data, size_t length)
 {
     if (!reply)

@@ -44,4 +44,28 @@ void Messenger::deliver(std::function<void(ChannelReply)> onReply, ChannelReply 
         Qt::QueuedConnection);
 }
 
+void Messenger::setMessageHandler(const QString& channel, std::function<void(const QByteArray&)> handler)
+{
+    if (handler)
+        appHandlers_.insert(channel, std::move(handler));
+    else
+        appHandlers_.remove(channel);
+}
+
+void Messenger::post(const QString& channel, QByteArray message)
+{
+    // Queued like replies, so the app sees messages and replies in the order they were made.
+    QMetaObject::invokeMethod(
+        this,
+        [this, channel, message = std::move(message)] {
+            const auto it = appHandlers_.constFind(channel);
+            if (it == appHandlers_.constEnd())
+                return;
+            // A copy: the handler may replace or remove itself.
+            const std::function<void(const QByteArray&)> handler = *it;
+            handler(message);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace cv::engine

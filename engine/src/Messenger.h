@@ -18,9 +18,12 @@ public:
     void setHandler(const QString& channel, CvMessageHandler handler, void* userData);
     bool hasHandler(const QString& channel) const;
     void send(const QString& channel, const QByteArray& message, std::function<void(ChannelReply)> onReply) override;
+    void setMessageHandler(const QString& channel, std::function<void(const QByteArray&)> handler) override;
 
     // Hands a reply to the app on a later turn of the event loop.
     void deliver(std::function<void(ChannelReply)> onReply, ChannelReply reply);
+    // Hands a plugin's message to the app's handler of its channel on a later turn.
+    void post(const QString& channel, QByteArray message);
 
 private:
     struct Handler {
@@ -28,6 +31,7 @@ private:
         void* userData = nullptr;
     };
     QHash<QString, Handler> handlers_;
+    QHash<QString, std::function<void(const QByteArray&)>> appHandlers_;
 };
 
 } // namespace cv::engine

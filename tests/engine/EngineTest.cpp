@@ -137,6 +137,51 @@ TEST(Engine, ReplyCompletedAfterTheEngineEndedIsDropped)
     EXPECT_FALSE(delivered);
 }
 
+void sendAroundTheReply(void* userData, const uint8_t*, size_t, CvReply* reply)
+{
+    auto* messenger = static_cast<CvMessenger*>(userData);
+    cv_messenger_send(messenger, "test/events", reinterpret_cast<const uint8_t*>("before"), 6);
+    cv_messenger_send(messenger, "test/unheard", reinterpret_cast<const uint8_t*>("lost"), 4);
+    cv_reply_success(reply, reinterpret_cast<const uint8_t*>("answer"), 6);
+    cv_messenger_send(messenger, "test/events", reinterpret_cast<const uint8_t*>("after"), 5);
+}
+
+TEST(Engine, PluginMessagesReachTheAppLaterInOrderWithTheReplies)
+{
+    EngineHarness harness;
+    harness.runEntry();
+    CvMessenger* messenger = cv_registrar_get_messenger(harness.registrar("test_plugin"));
+    cv_messenger_set_handler(messenger, "test/ask", &sendAroundTheReply, messenger);
+    std::vector<std::string> seen;
+    harness.messenger().setMessageHandler(QStringLiteral("test/events"),
+                                          [&](const QByteArray& message) { seen.push_back("event " + message.toStdString()); });
+    harness.messenger().send(QStringLiteral("test/ask"), {},
+                             [&](cv::engine::ChannelReply reply) { seen.push_back("reply " + reply.data.toStdString()); });
+    EXPECT_TRUE(seen.empty()) << "a message arrived inside the plugin's call";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"event before", "reply answer", "event after"}));
+}
+
+TEST(Engine, APluginMessageThatArrivesAfterItsHandlerWentIsDropped)
+{
+    EngineHarness harness;
+    harness.runEntry();
+    CvMessenger* messenger = cv_registrar_get_messenger(harness.registrar("test_plugin"));
+    int handled = 0;
+    harness.messenger().setMessageHandler(QStringLiteral("test/events"), [&](const QByteArray&) { ++handled; });
+    cv_messenger_send(messenger, "test/events", reinterpret_cast<const uint8_t*>("x"), 1);
+    // Gone before the message is delivered, as a client that ends would go.
+    harness.messenger().setMessageHandler(QStringLiteral("test/events"), {});
+    cv_messenger_send(messenger, "test/events", nullptr, 0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(handled, 0);
+
+    harness.messenger().setMessageHandler(QStringLiteral("test/events"), [&](const QByteArray&) { ++handled; });
+    cv_messenger_send(messenger, "test/events", nullptr, 0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return handled == 1; }));
+}
+
 void countFrame(void* counter)
 {
     ++*static_cast<int*>(counter);

@@ -374,6 +374,9 @@ void cv_messenger_set_handler(CvMessenger* messenger, const char* channel, CvMes
     }
 }
 
+// No app runs on this engine, so no message has a handler to reach.
+void cv_messenger_send(CvMessenger*, const char*, const uint8_t*, size_t) {}
+
 void cv_reply_success(CvReply* reply, const uint8_t*, size_t) {
     delete reply;
 }

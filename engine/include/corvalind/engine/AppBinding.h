@@ -35,6 +35,10 @@ public:
     // dropped when the engine ends first.
     virtual void send(const QString& channel, const QByteArray& message,
                       std::function<void(ChannelReply)> onReply) = 0;
+    // Installs (or, with an empty handler, removes) the app's one handler for the
+    // messages that plugins send on a channel. They arrive on the event loop in order
+    // with the replies; one that arrives while the channel has no handler is dropped.
+    virtual void setMessageHandler(const QString& channel, std::function<void(const QByteArray&)> handler) = 0;
 };
 
 // What an app library reaches of the engine that runs it.

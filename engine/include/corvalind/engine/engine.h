@@ -122,6 +122,15 @@ CV_ENGINE_API void cv_reply_success(CvReply* reply, const uint8_t* data, size_t 
 /* message may be NULL: an error without a message. Both strings are UTF-8. */
 CV_ENGINE_API void cv_reply_error(CvReply* reply, const char* code, const char* message);
 
+/*
+ * Sends a message from a plugin to the app on a channel; there is no reply. The app's
+ * handler for the channel receives it on a later turn of the event loop, in the order
+ * in which the plugins sent messages and completed replies. A message that finds no
+ * app handler for its channel when it arrives is dropped.
+ */
+CV_ENGINE_API void cv_messenger_send(CvMessenger* messenger, const char* channel, const uint8_t* message,
+                                     size_t length);
+
 #if defined(_WIN32)
 /*
  * Offers a message of the host's top-level window to the engine. Returns true when
