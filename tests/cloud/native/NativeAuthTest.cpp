@@ -6,6 +6,8 @@
 
 #include <corvalind/cloud/CloudError.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using cv::cloud::CloudUser;
@@ -200,6 +202,31 @@ TEST(NativeAuthWithoutCredentialStore, KeepsTheAccountForTheRunOnlyAndSaysSoOnce
     const native_test::ProbeRun nextRun = native_test::runProbe({QStringLiteral("current")}, native_test::ProbeStore::None);
     ASSERT_EQ(nextRun.exitCode, 0) << nextRun.err.toStdString();
     EXPECT_TRUE(nextRun.out.contains(QLatin1String("currentUser null"))) << nextRun.out.toStdString();
+}
+
+TEST(NativeAuthWithoutASessionBus, NeitherWaitsForNorLaunchesABusThroughTheDisplay)
+{
+    QTemporaryDir tools;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(tools.isValid() && runtime.isValid());
+    // What the D-Bus libraries run to launch a bus of their own: here it only leaves a mark.
+    const QString mark = tools.filePath(QStringLiteral("launched"));
+    QFile launcher(tools.filePath(QStringLiteral("dbus-launch")));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nexit 1\n").arg(mark).toUtf8());
+    launcher.close();
+    launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcessEnvironment extra;
+    // The libraries only look whether a display is named before they launch a bus.
+    extra.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    extra.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    extra.insert(QStringLiteral("PATH"), tools.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+    const native_test::ProbeRun run = native_test::runProbe({QStringLiteral("current")}, native_test::ProbeStore::NoSessionBus, extra);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), QLatin1String("currentUser null"));
+    EXPECT_EQ(run.err.count(QLatin1String("no credential store")), 1) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(mark)) << "a session bus was launched for the credential store";
 }
 
 } // namespace

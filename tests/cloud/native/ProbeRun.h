@@ -11,6 +11,7 @@ namespace native_test {
 enum class ProbeStore {
     Inherited, // the test's credential store (the keychain tests' private one)
     None,      // no D-Bus session: no credential store at all
+    NoSessionBus, // no session bus named at all; what else there is comes from the extra settings
 };
 
 struct ProbeRun {
@@ -27,6 +28,8 @@ inline ProbeRun runProbe(const QStringList& arguments, ProbeStore store,
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/corvalind-no-bus"));
         environment.remove(QStringLiteral("DISPLAY"));
     }
+    if (store == ProbeStore::NoSessionBus)
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     for (const QString& name : extra.keys())
         environment.insert(name, extra.value(name));
     QProcess probe;

@@ -1,56 +1,134 @@
 #include "auth/CredentialStore.h"
 
-#include "AwaitSignal.h"
 #include "NativeError.h"
+#include "auth/KeychainBackend.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
-#include <qt6keychain/keychain.h>
+#include <QTimer>
 
-#include <atomic>
+#include <coroutine>
 #include <cstdio>
-#include <memory>
 
 namespace cv::cloud::native {
 
 namespace {
 
-struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
-template<typename JobType>
-std::unique_ptr<JobType, LaterDeleter> makeJob(const QString& key)
+void printNotice(const QString& text)
 {
-    std::unique_ptr<JobType, LaterDeleter> job(new JobType(QLatin1String(CredentialStore::kService)));
-    job->setAutoDelete(false);
-    // QtKeychain's fallback is a plain settings file: never for a refresh token.
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
+
+// Waits for a backend's answer or the end of the bound, whichever comes first. An answer
+// that comes after the bound goes to `late`.
+class BoundedAnswer {
+public:
+    using Start = std::function<void(CredentialBackend::Done)>;
+
+    BoundedAnswer(Start start, std::chrono::milliseconds bound, std::function<void(CredentialAnswer)> late)
+        : start_(std::move(start)), bound_(bound), state_(std::make_shared<State>())
+    {
+        state_->late = std::move(late);
+    }
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        const std::shared_ptr<State> state = state_;
+        state->waiting = waiting;
+        state->timer.setSingleShot(true);
+        QObject::connect(&state->timer, &QTimer::timeout, [state] { finish(state, std::nullopt); });
+        state->timer.start(bound_);
+        start_([state](CredentialAnswer answer) { finish(state, std::move(answer)); });
+    }
+
+    std::optional<CredentialAnswer> await_resume() { return std::move(state_->answer); }
+
+private:
+    struct State {
+        std::coroutine_handle<> waiting;
+        std::optional<CredentialAnswer> answer;
+        std::function<void(CredentialAnswer)> late;
+        QTimer timer;
+        bool finished = false;
+    };
+
+    static void finish(const std::shared_ptr<State>& state, std::optional<CredentialAnswer> answer)
+    {
+        if (state->finished) {
+            if (answer && state->late)
+                state->late(std::move(*answer));
+            return;
+        }
+        state->finished = true;
+        state->timer.stop();
+        state->answer = std::move(answer);
+        // Never inside the backend's call or the timer's tick.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [waiting = state->waiting] { waiting.resume(); }, Qt::QueuedConnection);
+    }
+
+    Start start_;
+    std::chrono::milliseconds bound_;
+    std::shared_ptr<State> state_;
+};
 
 } // namespace
 
-CredentialStore::CredentialStore(QString key, QObject* parent) : QObject(parent), key_(std::move(key)) {}
+CredentialStore::CredentialStore(QString key, QObject* parent)
+    : CredentialStore(std::move(key), std::make_unique<KeychainBackend>(), kBound, printNotice, parent)
+{
+}
+
+CredentialStore::CredentialStore(QString key, std::unique_ptr<CredentialBackend> backend, std::chrono::milliseconds bound,
+                                 Notice notice, QObject* parent)
+    : QObject(parent), key_(std::move(key)), backend_(std::move(backend)), bound_(bound), notice_(std::move(notice))
+{
+}
+
+CredentialStore::~CredentialStore() = default;
 
 void CredentialStore::giveUp(const QString& reason)
 {
     available_ = false;
-    static std::atomic<bool> told{false};
-    if (told.exchange(true))
+    if (told_)
         return;
-    std::fprintf(stderr,
-                 "Corvalind: no credential store is available (%s); the signed-in account is kept for this run only.\n",
-                 reason.toLocal8Bit().constData());
-    std::fflush(stderr);
+    told_ = true;
+    if (notice_)
+        notice_(QStringLiteral("Corvalind: no credential store is available (%1); the signed-in account is kept for "
+                               "this run only.")
+                    .arg(reason));
 }
 
-QCoro::Task<bool> CredentialStore::run(QKeychain::Job* job)
+QCoro::Task<std::optional<CredentialAnswer>> CredentialStore::ask(Operation operation, QByteArray secret)
 {
-    QPointer<QKeychain::Job> guard(job);
-    job->start();
-    const bool finished = co_await awaitSignal(job, &QKeychain::Job::finished);
-    co_return finished && guard;
+    const QString key = key_;
+    QPointer<CredentialStore> self(this);
+    const auto start = [this, operation, key, secret](CredentialBackend::Done done) {
+        switch (operation) {
+        case Operation::read:
+            backend_->read(key, std::move(done));
+            break;
+        case Operation::write:
+            backend_->write(key, secret, std::move(done));
+            break;
+        case Operation::remove:
+            backend_->remove(key, std::move(done));
+            break;
+        }
+    };
+    // A write that lands after the store was given up would outlive the run it was meant
+    // for: take it out again.
+    const auto late = [self, operation, key](const CredentialAnswer& answer) {
+        if (!self || operation != Operation::write || answer.kind != CredentialAnswer::Kind::done)
+            return;
+        self->backend_->remove(key, [](const CredentialAnswer&) {});
+    };
+    BoundedAnswer answer(start, bound_, late);
+    co_return co_await answer;
 }
 
 QCoro::Task<std::optional<QByteArray>> CredentialStore::read()
@@ -58,18 +136,24 @@ QCoro::Task<std::optional<QByteArray>> CredentialStore::read()
     if (!available_)
         co_return std::nullopt;
     QPointer<CredentialStore> self(this);
-    auto job = makeJob<QKeychain::ReadPasswordJob>(key_);
-    if (!co_await run(job.get()) || !self)
+    const std::optional<CredentialAnswer> answer = co_await ask(Operation::read);
+    if (!self || !available_)
         co_return std::nullopt;
-    switch (job->error()) {
-    case QKeychain::NoError:
-        co_return job->textData().toUtf8();
-    case QKeychain::EntryNotFound:
-        co_return std::nullopt;
-    default:
-        giveUp(job->errorString());
+    if (!answer) {
+        giveUp(QStringLiteral("it did not answer within %1 ms").arg(bound_.count()));
         co_return std::nullopt;
     }
+    switch (answer->kind) {
+    case CredentialAnswer::Kind::done:
+        co_return answer->secret;
+    case CredentialAnswer::Kind::notFound:
+        co_return std::nullopt;
+    case CredentialAnswer::Kind::noStore:
+    case CredentialAnswer::Kind::failed:
+        giveUp(answer->reason);
+        co_return std::nullopt;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<> CredentialStore::write(QByteArray secret)
@@ -77,12 +161,13 @@ QCoro::Task<> CredentialStore::write(QByteArray secret)
     if (!available_)
         co_return;
     QPointer<CredentialStore> self(this);
-    auto job = makeJob<QKeychain::WritePasswordJob>(key_);
-    job->setTextData(QString::fromUtf8(secret));
-    if (!co_await run(job.get()) || !self)
+    const std::optional<CredentialAnswer> answer = co_await ask(Operation::write, std::move(secret));
+    if (!self || !available_)
         co_return;
-    if (job->error() != QKeychain::NoError)
-        giveUp(job->errorString());
+    if (!answer)
+        giveUp(QStringLiteral("it did not answer within %1 ms").arg(bound_.count()));
+    else if (answer->kind != CredentialAnswer::Kind::done)
+        giveUp(answer->reason);
 }
 
 QCoro::Task<> CredentialStore::remove()
@@ -90,23 +175,26 @@ QCoro::Task<> CredentialStore::remove()
     if (!available_)
         co_return;
     QPointer<CredentialStore> self(this);
-    auto job = makeJob<QKeychain::DeletePasswordJob>(key_);
-    if (!co_await run(job.get()) || !self)
+    const std::optional<CredentialAnswer> answer = co_await ask(Operation::remove);
+    if (!self || !available_)
         co_return;
-    switch (job->error()) {
-    case QKeychain::NoError:
-    case QKeychain::EntryNotFound:
+    if (!answer) {
+        // Whether the entry goes is not known: the account must not count as signed out.
+        throw NativeError(QStringLiteral("internal-error"),
+                          QStringLiteral("The credential store did not answer within %1 ms.").arg(bound_.count()));
+    }
+    switch (answer->kind) {
+    case CredentialAnswer::Kind::done:
+    case CredentialAnswer::Kind::notFound:
         co_return;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-    case QKeychain::OtherError:
-        // No store at all (error 7 is how a missing D-Bus session shows): nothing was kept.
-        giveUp(job->errorString());
+    case CredentialAnswer::Kind::noStore:
+        // Nothing was kept.
+        giveUp(answer->reason);
         co_return;
-    default:
+    case CredentialAnswer::Kind::failed:
         throw NativeError(QStringLiteral("internal-error"),
                           QStringLiteral("The signed-in account could not be removed from the credential store: %1")
-                              .arg(job->errorString()));
+                              .arg(answer->reason));
     }
 }
 
