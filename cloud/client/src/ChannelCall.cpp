@@ -49,10 +49,11 @@ QCoro::Task<QCborValue> callChannel(engine::AppMessenger& messenger, const char*
     }
     std::optional<QCborValue> value = channel::decodeValue(reply.data);
     if (!value) {
-        const QString message = QStringLiteral("The reply to %1 on %2 could not be read.").arg(method, QString::fromLatin1(channel));
+        // An authentication error's text may reach a page; this one is for developers.
         if (kind == ErrorKind::Auth)
-            throw AuthError(QStringLiteral("internal-error"), message);
-        throw CloudError(QStringLiteral("internal"), message);
+            throw AuthError(QStringLiteral("internal-error"));
+        throw CloudError(QStringLiteral("internal"),
+                         QStringLiteral("The reply to %1 on %2 could not be read.").arg(method, QString::fromLatin1(channel)));
     }
     co_return *value;
 }

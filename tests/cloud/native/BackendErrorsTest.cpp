@@ -77,10 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A word that merely starts like a known one is not that one.
         ErrorCase{"unknownKeepsTheBackendMessage", authError("EMAIL_EXISTS_SOMEHOW : odd"), "internal-error",
                   "EMAIL_EXISTS_SOMEHOW : odd"},
-        ErrorCase{"errorWithoutMessage", answer(502, "<html>bad gateway</html>"), "internal-error",
-                  "The authentication service answered HTTP 502."},
-        ErrorCase{"refused", noAnswer("Connection refused"), "network-request-failed",
-                  "The authentication service could not be reached: Connection refused"}),
+        // Nothing the reader can act on carries a text of its own.
+        ErrorCase{"errorWithoutMessage", answer(502, "<html>bad gateway</html>"), "internal-error", nullptr},
+        ErrorCase{"refused", noAnswer("Connection refused"), "network-request-failed", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DocumentFailures : public ::testing::TestWithParam<ErrorCase> {};
@@ -107,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "unauthenticated", nullptr},
         ErrorCase{"statusOnlyFromHttp", answer(503, "Service Unavailable"), "unavailable", nullptr},
         ErrorCase{"unknownHttp", answer(418, ""), "unknown", "The document database answered HTTP 418."},
-        ErrorCase{"noAnswer", noAnswer("no answer within 300 ms"), "unavailable",
-                  "The document database could not be reached: no answer within 300 ms"}),
+        ErrorCase{"noAnswer", noAnswer("no answer within 300 ms"), "unavailable", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -78,13 +78,12 @@ QString authCodeForMessage(const QString& backendMessage)
 
 NativeError authFailure(const RestResponse& response)
 {
+    // Nothing a reader can act on: no text, so the page shows its own.
     if (!response.answered())
-        return NativeError(QStringLiteral("network-request-failed"),
-                           QStringLiteral("The authentication service could not be reached: %1").arg(response.failure));
+        return NativeError(QStringLiteral("network-request-failed"));
     const QCborValue message = response.errorObject().value(QStringLiteral("message"));
     if (!message.isString() || message.toString().isEmpty())
-        return NativeError(QStringLiteral("internal-error"),
-                           QStringLiteral("The authentication service answered HTTP %1.").arg(response.httpStatus));
+        return NativeError(QStringLiteral("internal-error"));
     const QString code = authCodeForMessage(message.toString());
     if (code == QLatin1String("internal-error"))
         return NativeError(code, message.toString());
@@ -94,8 +93,7 @@ NativeError authFailure(const RestResponse& response)
 NativeError documentsFailure(const RestResponse& response)
 {
     if (!response.answered())
-        return NativeError(QStringLiteral("unavailable"),
-                           QStringLiteral("The document database could not be reached: %1").arg(response.failure));
+        return NativeError(QStringLiteral("unavailable"));
     const QCborMap error = response.errorObject();
     const QCborValue message = error.value(QStringLiteral("message"));
     const std::optional<QString> text = message.isString() && !message.toString().isEmpty()

@@ -13,13 +13,15 @@ namespace cv::cloud::native {
 QString authCodeForMessage(const QString& backendMessage);
 
 // The error that an auth call answers for a response that is not a success: the code of
-// the backend's message (with its " : detail" as the message), network-request-failed
-// without an answer, internal-error with the backend's message for anything else.
+// the backend's message (with its " : detail" as the message), internal-error with the
+// backend's message for a message the table does not know. Without an answer
+// (network-request-failed) or without a backend message (internal-error) there is no
+// message: the reader can do nothing about either.
 NativeError authFailure(const RestResponse& response);
 
 // The same for the document database: the error's status in lower case with hyphens
 // ("PERMISSION_DENIED" -> "permission-denied"), else a code for the HTTP status;
-// unavailable without an answer.
+// unavailable, with no message, without an answer.
 NativeError documentsFailure(const RestResponse& response);
 
 } // namespace cv::cloud::native
