@@ -77,6 +77,8 @@ public:
     void clearCalls() { calls_.clear(); }
 
     std::optional<cv::cloud::CloudUser> currentUser() const override { return current_; }
+    // The kept account is always known already.
+    QCoro::Task<> whenCurrentUserKnown() override { co_return; }
     QCoro::Task<cv::cloud::UserCredential> createUserWithEmailAndPassword(const QString& email, const QString& password) override;
     QCoro::Task<cv::cloud::UserCredential> signInWithEmailAndPassword(const QString& email, const QString& password) override;
     QCoro::Task<> reload(const cv::cloud::CloudUser& user) override;

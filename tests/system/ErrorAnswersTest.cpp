@@ -121,7 +121,10 @@ TEST_P(BadAnswers, ReachTheAppAsTheCallsErrorKindWithTheProtocolsCode)
     using native_test::finish;
 
     expectFailure(finish(auth.reload(user), 10000), "reload", true, authCode, authMessage);
-    expectFailure(finish(auth.sendEmailVerification(user), 10000), "sendEmailVerification", true, authCode, authMessage);
+    // The verification page shows a failed resend's text, so none of these carries one.
+    const auto resend = finish(auth.sendEmailVerification(user), 10000);
+    expectFailure(resend, "sendEmailVerification", true, authCode, {});
+    EXPECT_FALSE(resend.message().has_value()) << resend.message()->toStdString();
     expectFailure(finish(documents.get(profile), 10000), "get", false, documentsCode, {});
     expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::Merge), 10000), "merge", false, documentsCode, {});
     expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::Replace), 10000), "whole write", false,

@@ -6,6 +6,11 @@
 #include <corvalind/cloud/channel/ChannelCodec.h>
 #include <corvalind/cloud/native/plugins.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <utility>
+
 namespace cv::cloud {
 
 using detail::callChannel;
@@ -78,11 +83,68 @@ QCborValue ChannelCoreClient::pluginConstants(const QString& pluginName) const
 ChannelAuthClient::ChannelAuthClient(engine::AppMessenger& messenger)
     : messenger_(messenger)
 {
+    messenger_.setMessageHandler(QString::fromLatin1(channel::kAuthChannel),
+                                 [this](const QByteArray& message) { onMessage(message); });
+}
+
+ChannelAuthClient::~ChannelAuthClient()
+{
+    messenger_.setMessageHandler(QString::fromLatin1(channel::kAuthChannel), {});
 }
 
 void ChannelAuthClient::adoptPluginConstants(const QCborValue& constants)
 {
-    currentUser_ = decodeUser(constants.toMap().value(QStringLiteral("currentUser")));
+    if (constants.isMap())
+        applyState(constants.toMap());
+    else
+        becomeKnown();
+}
+
+void ChannelAuthClient::onMessage(const QByteArray& message)
+{
+    const std::optional<channel::Call> call = channel::decodeCall(message);
+    if (call && call->method == QLatin1String("authStateChanged"))
+        applyState(call->args);
+}
+
+void ChannelAuthClient::applyState(const QCborMap& state)
+{
+    const QCborValue serial = state.value(QStringLiteral("stateSerial"));
+    if (!serial.isInteger() || serial.toInteger() <= stateSerial_)
+        return;
+    stateSerial_ = serial.toInteger();
+    currentUser_ = decodeUser(state.value(QStringLiteral("currentUser")));
+    if (state.value(QStringLiteral("currentUserKnown")).isTrue())
+        becomeKnown();
+}
+
+void ChannelAuthClient::becomeKnown()
+{
+    if (currentUserKnown_)
+        return;
+    currentUserKnown_ = true;
+    // On a later turn, like every other completion of this client.
+    for (std::coroutine_handle<> waiting : std::exchange(knownWaiters_, {}))
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+struct KnownAwaiter {
+    const bool& known;
+    std::vector<std::coroutine_handle<>>& waiters;
+    bool await_ready() const noexcept { return known; }
+    void await_suspend(std::coroutine_handle<> waiting) { waiters.push_back(waiting); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+QCoro::Task<> ChannelAuthClient::whenCurrentUserKnown()
+{
+    // A named awaiter: GCC 12 destroys a braced temporary of a co_await twice.
+    KnownAwaiter awaiter{currentUserKnown_, knownWaiters_};
+    co_await awaiter;
 }
 
 QCoro::Task<QCborMap> ChannelAuthClient::call(QString method, QCborMap args)
@@ -90,8 +152,7 @@ QCoro::Task<QCborMap> ChannelAuthClient::call(QString method, QCborMap args)
     const QCborValue reply = co_await callChannel(messenger_, channel::kAuthChannel, std::move(method),
                                                   std::move(args), ErrorKind::Auth);
     QCborMap map = reply.toMap();
-    if (map.contains(QStringLiteral("currentUser")))
-        currentUser_ = decodeUser(map.value(QStringLiteral("currentUser")));
+    applyState(map);
     co_return map;
 }
 

@@ -9,8 +9,8 @@
 namespace cv::cloud::native {
 
 // Base of a native half: answers the calls of one channel. Each call runs as its own
-// coroutine; a NativeError becomes an error reply with its code, anything else
-// thrown becomes `internalCode`. The plugin lives until the engine ends.
+// coroutine; a NativeError becomes an error reply with its code and message, anything
+// else thrown becomes `internalCode` without a message (the reason goes to standard error). The plugin lives until the engine ends.
 class ChannelPlugin : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,9 @@ public:
 
 protected:
     virtual QCoro::Task<QCborValue> handle(const channel::Call& call) = 0;
+    // Sends the app a message on this channel, unasked: it arrives after every reply
+    // completed before it.
+    void notifyApp(const QString& method, const QCborMap& args);
 
 private:
     static void onMessage(void* self, const uint8_t* message, size_t length, CvReply* reply);

@@ -1,6 +1,7 @@
 // The signed-in account's ID token over time, with the session's clock moved by the test
 // instead of waiting for tokens to expire.
 #include "CloudTarget.h"
+#include "FakeCredentialBackend.h"
 #include "Outcome.h"
 
 #include "auth/AuthSession.h"
@@ -33,6 +34,20 @@ QCborMap claims(const QString& idToken)
 class AuthSessionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { startError = CloudTarget::ensureStarted(); }
+
+    // Another session of the same service, on a credential store the test steers.
+    std::unique_ptr<AuthSession> sessionOn(std::shared_ptr<native_test::FakeCredentialBackend::Store> store,
+                                           QStringList* notices = nullptr)
+    {
+        const ServiceEndpoints endpoints = ServiceEndpoints::resolve(CloudTarget::get().projectId(), QStringLiteral("test-api-key"));
+        auto* credentials = new CredentialStore(QStringLiteral("session-test"),
+                                                std::make_unique<native_test::FakeCredentialBackend>(std::move(store)),
+                                                std::chrono::milliseconds(50), [notices](const QString& text) {
+                                                    if (notices)
+                                                        *notices << text;
+                                                });
+        return std::make_unique<AuthSession>(AuthBackend(transport, endpoints), credentials);
+    }
 
     void SetUp() override
     {
@@ -113,6 +128,95 @@ TEST_F(AuthSessionTest, SignOutDuringARefreshIsNotUndoneByItsAnswer)
     ASSERT_TRUE(testing_support::waitUntil([&] { return refreshing->finished; }));
     EXPECT_FALSE(session->currentUser().has_value());
     EXPECT_TRUE(session->currentIdToken().isEmpty());
+}
+
+enum class Meanwhile { nothing, signIn, signInAndOut, signUp };
+
+struct KeptCase {
+    const char* name;
+    Meanwhile meanwhile;
+    // Who is signed in afterwards: the kept account, the fixture's, a new one, or nobody.
+    enum class Who { kept, fixture, signedUp, nobody } who;
+    friend void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeptAccount : public AuthSessionTest, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(KeptAccount, IsTakenOnlyWhenNobodySignedInOrOutWhileTheStoreWasRead)
+{
+    const KeptCase& row = GetParam();
+    using Store = native_test::FakeCredentialBackend::Store;
+    // The entry a run of the kept account left behind.
+    auto earlierStore = std::make_shared<Store>();
+    const QString keptEmail = CloudTarget::uniqueEmail("kept");
+    const auto kept = finish(sessionOn(earlierStore)->signUp(keptEmail, kPassword));
+    ASSERT_TRUE(kept.ok()) << kept.describe();
+    ASSERT_TRUE(earlierStore->entry.has_value());
+
+    auto store = std::make_shared<Store>();
+    store->entry = earlierStore->entry;
+    store->read = native_test::FakeCredentialBackend::Mode::hold;
+    std::unique_ptr<AuthSession> next = sessionOn(store);
+    auto restoring = native_test::start(next->restore());
+    EXPECT_FALSE(next->currentUserKnown());
+
+    QString signedUpUid;
+    if (row.meanwhile == Meanwhile::signIn || row.meanwhile == Meanwhile::signInAndOut)
+        ASSERT_TRUE(finish(next->signIn(email, kPassword)).ok());
+    if (row.meanwhile == Meanwhile::signInAndOut)
+        ASSERT_TRUE(finish(next->signOut()).ok());
+    if (row.meanwhile == Meanwhile::signUp) {
+        const auto created = finish(next->signUp(CloudTarget::uniqueEmail("meanwhile"), kPassword));
+        ASSERT_TRUE(created.ok()) << created.describe();
+        signedUpUid = created.value->uid;
+    }
+    if (row.meanwhile != Meanwhile::nothing)
+        EXPECT_TRUE(next->currentUserKnown()) << "a sign-in or sign-out settles the account before the store answers";
+
+    // The store answers with what the earlier run kept.
+    store->read = native_test::FakeCredentialBackend::Mode::answer;
+    store->release();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return restoring->finished; }));
+    EXPECT_TRUE(restoring->ok()) << restoring->describe();
+    EXPECT_TRUE(next->currentUserKnown());
+    const std::optional<cv::cloud::native::SignedInAccount> user = next->currentUser();
+    switch (row.who) {
+    case KeptCase::Who::kept:
+        EXPECT_EQ(user ? user->uid : QString(), kept.value->uid);
+        break;
+    case KeptCase::Who::fixture:
+        EXPECT_EQ(user ? user->uid : QString(), session->currentUser()->uid);
+        break;
+    case KeptCase::Who::signedUp:
+        EXPECT_EQ(user ? user->uid : QString(), signedUpUid);
+        break;
+    case KeptCase::Who::nobody:
+        EXPECT_FALSE(user.has_value()) << user->uid.toStdString();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, KeptAccount,
+                         ::testing::Values(KeptCase{"nothingMeanwhile", Meanwhile::nothing, KeptCase::Who::kept},
+                                           KeptCase{"signInMeanwhile", Meanwhile::signIn, KeptCase::Who::fixture},
+                                           KeptCase{"signInAndOutMeanwhile", Meanwhile::signInAndOut, KeptCase::Who::nobody},
+                                           KeptCase{"signUpMeanwhile", Meanwhile::signUp, KeptCase::Who::signedUp}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AuthSessionTest, ASignUpBehindAStoreThatNeverAnswersKeepsTheReaderForTheRunAndSaysSoOnce)
+{
+    auto store = std::make_shared<native_test::FakeCredentialBackend::Store>();
+    store->write = native_test::FakeCredentialBackend::Mode::never;
+    QStringList notices;
+    std::unique_ptr<AuthSession> stuck = sessionOn(store, &notices);
+    const auto created = finish(stuck->signUp(CloudTarget::uniqueEmail("prompt"), kPassword), 5000);
+    ASSERT_TRUE(created.ok()) << created.describe();
+    EXPECT_EQ(stuck->currentUser()->uid, created.value->uid);
+    // The next account operation does not wait for the store again.
+    ASSERT_TRUE(finish(stuck->signIn(email, kPassword), 5000).ok());
+    EXPECT_EQ(stuck->currentUser()->uid, session->currentUser()->uid);
+    EXPECT_EQ(store->calls, QStringList{QStringLiteral("write")});
+    EXPECT_EQ(notices.size(), 1) << notices.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -62,14 +62,19 @@ QCoro::Task<QCborValue> AuthPlugin::initialize(AppOptions options)
         session_ = new AuthSession(AuthBackend(*transport_, std::move(endpoints)),
                                    new CredentialStore(credentialKey(options)), {}, this);
         context_.setIdTokenSource(session_);
+        connect(session_, &AuthSession::stateChanged, this, &AuthPlugin::announceState);
         QPointer<AuthSession> session(session_);
         co_await session_->restore();
         if (!session)
             throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
     }
-    QCborMap constants;
-    constants.insert(QStringLiteral("currentUser"), accountValue(session_->currentUser()));
-    co_return constants;
+    co_return withAuthState();
+}
+
+void AuthPlugin::announceState()
+{
+    ++stateSerial_;
+    notifyApp(QStringLiteral("authStateChanged"), withAuthState());
 }
 
 AuthSession& AuthPlugin::requireSession() const
@@ -79,10 +84,25 @@ AuthSession& AuthPlugin::requireSession() const
     return *session_;
 }
 
-QCborMap AuthPlugin::withCurrentUser(QCborMap reply) const
+QCborMap AuthPlugin::withAuthState(QCborMap map) const
 {
-    reply.insert(QStringLiteral("currentUser"), accountValue(session_ ? session_->currentUser() : std::nullopt));
-    return reply;
+    map.insert(QStringLiteral("currentUser"), accountValue(session_ ? session_->currentUser() : std::nullopt));
+    map.insert(QStringLiteral("currentUserKnown"), !session_ || session_->currentUserKnown());
+    map.insert(QStringLiteral("stateSerial"), stateSerial_);
+    return map;
+}
+
+QCoro::Task<> AuthPlugin::sendEmailVerification(QString uid)
+{
+    try {
+        co_await requireSession().sendEmailVerification(uid);
+    } catch (const NativeError& error) {
+        // The verification page shows this error's text: a refusal's reason from the
+        // service may go there, the text of a fault the reader cannot help may not.
+        if (error.code() == QLatin1String("internal-error"))
+            throw NativeError(error.code());
+        throw;
+    }
 }
 
 QCoro::Task<QCborValue> AuthPlugin::handle(const channel::Call& call)
@@ -101,7 +121,7 @@ QCoro::Task<QCborValue> AuthPlugin::handle(const channel::Call& call)
     else if (method == QLatin1String("reload"))
         co_await requireSession().reload(uid);
     else if (method == QLatin1String("sendEmailVerification"))
-        co_await requireSession().sendEmailVerification(uid);
+        co_await sendEmailVerification(uid);
     else if (method == QLatin1String("signOut"))
         co_await requireSession().signOut();
     else
@@ -112,7 +132,7 @@ QCoro::Task<QCborValue> AuthPlugin::handle(const channel::Call& call)
     QCborMap reply;
     if (method == QLatin1String("createUserWithEmailAndPassword") || method == QLatin1String("signInWithEmailAndPassword"))
         reply.insert(QStringLiteral("user"), accountValue(user));
-    co_return withCurrentUser(reply);
+    co_return withAuthState(reply);
 }
 
 } // namespace cv::cloud::native

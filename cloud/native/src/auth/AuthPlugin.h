@@ -27,11 +27,17 @@ private:
     // Part of the app's initialisation: restores the account of an earlier run.
     QCoro::Task<QCborValue> initialize(AppOptions options);
     AuthSession& requireSession() const;
-    QCborMap withCurrentUser(QCborMap reply = {}) const;
+    QCoro::Task<> sendEmailVerification(QString uid);
+    // Adds the signed-in account as of now, whether the one kept by an earlier run is
+    // known yet, and the serial that orders these states for the app.
+    QCborMap withAuthState(QCborMap map = {}) const;
+    // Tells the app of every change of the signed-in account, unasked.
+    void announceState();
 
     NativeCloudContext& context_;
     RestTransport* transport_;
     AuthSession* session_ = nullptr;
+    qint64 stateSerial_ = 0;
 };
 
 } // namespace cv::cloud::native

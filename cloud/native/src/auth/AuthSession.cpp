@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <cstdio>
+
 namespace cv::cloud::native {
 
 namespace {
@@ -21,9 +23,10 @@ NativeError cancelled()
     return NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
 }
 
+// No text: a page that shows one has its own for a reader who is not signed in.
 NativeError noCurrentUser()
 {
-    return NativeError(QStringLiteral("no-current-user"), QStringLiteral("No account is signed in."));
+    return NativeError(QStringLiteral("no-current-user"));
 }
 
 // The service no longer accepts the refresh token: the account was deleted or disabled,
@@ -72,6 +75,16 @@ qint64 AuthSession::idTokenExpiresAtMs() const
     return session_ ? session_->idTokenExpiresAtMs : 0;
 }
 
+void AuthSession::noteChange()
+{
+    const std::optional<SignedInAccount> user = currentUser();
+    if (user == toldUser_ && known_ == toldKnown_)
+        return;
+    toldUser_ = user;
+    toldKnown_ = known_;
+    emit stateChanged();
+}
+
 void AuthSession::requireCurrent(const QString& uid) const
 {
     if (!session_ || session_->account.uid != uid)
@@ -95,23 +108,46 @@ QCoro::Task<> AuthSession::forget()
 {
     session_.reset();
     ++generation_;
+    known_ = true;
+    noteChange();
     co_await store_->remove();
 }
 
 QCoro::Task<> AuthSession::adopt(SignedInAccount account, TokenGrant tokens)
 {
     ++generation_;
+    known_ = true;
     session_ = Session{std::move(account), tokens.refreshToken, tokens.idToken, now() + tokens.expiresInS * 1000};
+    noteChange();
     co_await persist();
 }
 
 QCoro::Task<> AuthSession::restore()
 {
     QPointer<AuthSession> self(this);
+    std::optional<NativeError> failure;
+    try {
+        co_await restoreKept(generation_);
+    } catch (const NativeError& error) {
+        failure = error;
+    }
+    if (!self)
+        throw cancelled();
+    if (failure)
+        std::fprintf(stderr, "Corvalind: the signed-in account of the last run could not be restored: %s\n",
+                     failure->message().value_or(failure->code()).toLocal8Bit().constData());
+    known_ = true;
+    noteChange();
+}
+
+QCoro::Task<> AuthSession::restoreKept(quint64 generation)
+{
+    QPointer<AuthSession> self(this);
     const std::optional<QByteArray> stored = co_await store_->read();
     if (!self)
         throw cancelled();
-    if (!stored || session_)
+    // Signed in or out meanwhile: that is newer than anything the store kept.
+    if (!stored || session_ || generation != generation_)
         co_return;
     const std::optional<QCborValue> parsed = cv::cloud::json::parse(*stored);
     const QCborMap entry = parsed ? parsed->toMap() : QCborMap();
@@ -159,7 +195,7 @@ QCoro::Task<> AuthSession::refresh()
     if (generation != generation_)
         co_return; // signed out or in as someone else meanwhile
     if (!failure && grant->uid != uid)
-        failure = NativeError(QStringLiteral("user-mismatch"), QStringLiteral("The refreshed token is another account's."));
+        failure = NativeError(QStringLiteral("user-mismatch"));
     if (failure) {
         if (isDeadCredential(failure->code()) || failure->code() == QLatin1String("user-mismatch"))
             co_await forget();
@@ -268,6 +304,7 @@ QCoro::Task<> AuthSession::reload(QString uid)
     if (reloaded == session_->account)
         co_return;
     session_->account = reloaded;
+    noteChange();
     co_await persist();
     if (!self)
         throw cancelled();
@@ -297,6 +334,8 @@ QCoro::Task<> AuthSession::signOut()
     std::optional<Session> previous = std::move(session_);
     session_.reset();
     const quint64 generation = ++generation_;
+    known_ = true;
+    noteChange();
     std::optional<NativeError> failure;
     try {
         co_await store_->remove();
@@ -306,8 +345,10 @@ QCoro::Task<> AuthSession::signOut()
     if (!failure)
         co_return;
     // The account could still be restored at the next start: it stays signed in now too.
-    if (self && generation == generation_)
+    if (self && generation == generation_) {
         session_ = std::move(previous);
+        noteChange();
+    }
     throw *failure;
 }
 

@@ -39,10 +39,15 @@ public:
     ~AuthSession() override;
 
     std::optional<SignedInAccount> currentUser() const;
+    // Whether the account kept by an earlier run is settled: restore() has ended, or an
+    // account was signed in or out before it did (and won over what the store kept).
+    bool currentUserKnown() const { return known_; }
 
     // Takes the account kept by an earlier run, if its refresh token still works: one
     // that the service refuses is forgotten and removed from the store. Without an
-    // answer the account is kept and its token refreshed at first use.
+    // answer the account is kept and its token refreshed at first use. A sign-in, sign-up
+    // or sign-out while it reads the store wins: what the store kept is not taken then.
+    // Never fails, unless the session goes meanwhile ("cancelled").
     QCoro::Task<> restore();
 
     QCoro::Task<SignedInAccount> signUp(QString email, QString password);
@@ -59,6 +64,11 @@ public:
     // The ID token in use and its end, as of now (empty and 0 when there is none).
     QString currentIdToken() const;
     qint64 idTokenExpiresAtMs() const;
+
+signals:
+    // currentUser() or currentUserKnown() changed: every sign-in, sign-up, reload that
+    // changed the account, sign-out, and every session dropped by a refused refresh.
+    void stateChanged();
 
 private:
     struct Session {
@@ -78,7 +88,10 @@ private:
     QCoro::Task<typename Call::Response> sendWithIdToken(Call call);
     QCoro::Task<> persist();
     QCoro::Task<> forget();
+    QCoro::Task<> restoreKept(quint64 generation);
     void requireCurrent(const QString& uid) const;
+    // Emits stateChanged() when the account or knownness differs from what was last told.
+    void noteChange();
 
     AuthBackend backend_;
     CredentialStore* store_;
@@ -87,6 +100,9 @@ private:
     // Changes whenever the signed-in account does, so that an answer that arrives for
     // an account no longer signed in is not applied to the one that is.
     quint64 generation_ = 0;
+    bool known_ = false;
+    std::optional<SignedInAccount> toldUser_;
+    bool toldKnown_ = false;
 };
 
 } // namespace cv::cloud::native

@@ -12,9 +12,14 @@ namespace cv::cloud {
 class AuthClient {
 public:
     virtual ~AuthClient() = default;
-    // The signed-in account, or none; known once the default app is initialised, also
-    // when it was signed in during an earlier run. After a reload it is the refreshed one.
+    // The signed-in account, or none; after a reload it is the refreshed one. One signed
+    // in during an earlier run is here once whenCurrentUserKnown() has completed. It
+    // follows every change the service makes too (a session dropped by a refused token).
     virtual std::optional<CloudUser> currentUser() const = 0;
+    // Completes once the account kept from an earlier run is known (found or not, or
+    // overtaken by a sign-in, sign-up or sign-out of this run), at once when it is
+    // already; currentUser() afterwards gives it. The wait is bounded by the client.
+    virtual QCoro::Task<> whenCurrentUserKnown() = 0;
     virtual QCoro::Task<UserCredential> createUserWithEmailAndPassword(const QString& email, const QString& password) = 0;
     virtual QCoro::Task<UserCredential> signInWithEmailAndPassword(const QString& email, const QString& password) = 0;
     // Fetches the account's verified flag and e-mail again.

@@ -7,7 +7,9 @@
 
 #include <QCborValue>
 
+#include <coroutine>
 #include <memory>
+#include <vector>
 
 namespace cv::engine {
 class AppMessenger;
@@ -34,11 +36,16 @@ private:
 class ChannelAuthClient final : public AuthClient {
 public:
     explicit ChannelAuthClient(engine::AppMessenger& messenger);
+    ~ChannelAuthClient() override;
 
-    // Takes the current user that the native half restored when the app was initialised.
+    // Takes the auth state that the native half gave when the app was initialised; none
+    // (no auth half) means nobody is signed in.
     void adoptPluginConstants(const QCborValue& constants);
 
     std::optional<CloudUser> currentUser() const override { return currentUser_; }
+    // Bounded by the native half, which settles the kept account within its credential
+    // store's bound and one token refresh.
+    QCoro::Task<> whenCurrentUserKnown() override;
     QCoro::Task<UserCredential> createUserWithEmailAndPassword(const QString& email, const QString& password) override;
     QCoro::Task<UserCredential> signInWithEmailAndPassword(const QString& email, const QString& password) override;
     QCoro::Task<> reload(const CloudUser& user) override;
@@ -48,9 +55,17 @@ public:
 private:
     QCoro::Task<QCborMap> call(QString method, QCborMap args);
     QCoro::Task<UserCredential> signInCall(QString method, const QString& email, const QString& password);
+    void onMessage(const QByteArray& message);
+    // Takes an auth state unless a later one has been taken already: replies, the
+    // initialisation's constants and the half's own messages may arrive in any order.
+    void applyState(const QCborMap& state);
+    void becomeKnown();
 
     engine::AppMessenger& messenger_;
     std::optional<CloudUser> currentUser_;
+    qint64 stateSerial_ = -1;
+    bool currentUserKnown_ = false;
+    std::vector<std::coroutine_handle<>> knownWaiters_;
 };
 
 class ChannelDocumentClient final : public DocumentClient {
