@@ -50,7 +50,12 @@ QCoro::Task<> main()
 
 } // namespace briefing
 
+// The library's one export.
+#if defined(_WIN32)
+extern "C" __declspec(dllexport) void corvalind_app_main()
+#else
 extern "C" __attribute__((visibility("default"))) void corvalind_app_main()
+#endif
 {
     briefing::runDetached(briefing::main(), QStringLiteral("the app's entry point"));
 }

@@ -2,10 +2,8 @@
 
 #include <corvalind/engine/engine.h>
 
-#include <windows.h>
 #include <shellapi.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <io.h>
 #include <iostream>
@@ -13,6 +11,7 @@
 namespace {
 
 constexpr size_t kMaxTextUnits = 32767;
+constexpr const char* kConsoleOutput = "CONOUT$";
 
 }  // namespace
 
@@ -20,15 +19,66 @@ void OpenDebugConsole() {
     if (!AllocConsole()) {
         return;
     }
+    StreamTarget output = reopenStream(stdout, kConsoleOutput, nullptr);
+    reopenStream(stderr, kConsoleOutput, output == StreamTarget::closed ? nullptr : stdout);
+    std::ios::sync_with_stdio(true);
+    cv_resync_output_streams();
+}
+
+StreamTarget reopenStream(FILE* stream, const char* device, FILE* share_with) {
     FILE* reopened = nullptr;
-    if (freopen_s(&reopened, "CONOUT$", "w", stdout) != 0) {
-        _dup2(_fileno(stdout), 1);
+    if (freopen_s(&reopened, device, "w", stream) == 0) {
+        return StreamTarget::device;
     }
-    if (freopen_s(&reopened, "CONOUT$", "w", stderr) != 0) {
-        _dup2(_fileno(stdout), 2);
+    // The failed reopen has closed the stream; until it is open again, every write to
+    // it would fail or reach a descriptor it no longer owns.
+    if (freopen_s(&reopened, "NUL", "w", stream) != 0) {
+        return StreamTarget::closed;
+    }
+    if (share_with && share_with != stream) {
+        int from = _fileno(share_with);
+        int to = _fileno(stream);
+        if (from >= 0 && to >= 0 && std::fflush(share_with) == 0 && _dup2(from, to) == 0) {
+            return StreamTarget::shared;
+        }
+    }
+    return StreamTarget::discarded;
+}
+
+bool isConnectedHandle(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    return GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+StandardHandles startupStandardHandles() {
+    return StandardHandles{GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
+}
+
+void connectAttachedConsole(const StandardHandles& at_start) {
+    bool reopened = false;
+    if (!isConnectedHandle(at_start.output)) {
+        reopenStream(stdout, kConsoleOutput, nullptr);
+        reopened = true;
+    }
+    if (!isConnectedHandle(at_start.error)) {
+        reopenStream(stderr, kConsoleOutput, stdout);
+        reopened = true;
+    }
+    if (!reopened) {
+        return;
     }
     std::ios::sync_with_stdio(true);
     cv_resync_output_streams();
+}
+
+void reportStartFailure(const std::string& reason) {
+    const std::string text = "Corvalind could not start: " + reason;
+    // Lost without a word when standard error leads nowhere, as from the desktop.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    MessageBoxW(nullptr, utf8ToUtf16(text).c_str(), L"Corvalind", MB_OK | MB_ICONERROR);
 }
 
 std::vector<std::string> CommandLineArgumentsUtf8() {
@@ -59,5 +109,16 @@ std::string Utf16ToUtf8(const wchar_t* text) {
         0) {
         return {};
     }
+    return converted;
+}
+
+std::wstring utf8ToUtf16(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    int length = static_cast<int>(text.size());
+    int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring converted(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, converted.data(), size);
     return converted;
 }

@@ -5,6 +5,7 @@
 #include "Win32Window.h"
 
 #include <memory>
+#include <string>
 
 // The top-level window that hosts the UI engine's view and shows itself once the
 // engine's first frame is ready.
@@ -13,12 +14,16 @@ public:
     explicit HostWindow(const EngineProject& project);
     ~HostWindow() override;
 
+    // Why the engine or its view could not be made, in UTF-8; empty while no engine
+    // was asked for, or when both were made.
+    std::string startFailure() const;
+
 protected:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
     bool OnOpened() override;
     void OnDisposing() override;
 
 private:
-    EngineProject project;
-    std::unique_ptr<ViewController> view_controller;
+    EngineProject project_;
+    std::unique_ptr<ViewController> view_controller_;
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-std::unique_ptr<ViewController> ViewController::Create(int width, int height, const EngineProject& project) {
+std::unique_ptr<ViewController> ViewController::create(int width, int height, const EngineProject& project) {
     // The engine copies what it needs, so these views into the project may go afterwards.
     std::vector<const char*> arguments;
     arguments.reserve(project.entry_arguments.size());
@@ -30,24 +30,33 @@ ViewController::~ViewController() {
     cv_view_controller_destroy(controller_);
 }
 
-CvEngine* ViewController::Engine() const {
+CvEngine* ViewController::engine() const {
     return controller_ ? cv_view_controller_get_engine(controller_) : nullptr;
 }
 
-CvView* ViewController::View() const {
+CvView* ViewController::view() const {
     return controller_ ? cv_view_controller_get_view(controller_) : nullptr;
 }
 
-HWND ViewController::NativeWindow() const {
-    CvView* view = View();
-    return view ? static_cast<HWND>(cv_view_get_native_window(view)) : nullptr;
+HWND ViewController::nativeWindow() const {
+    CvView* shown = view();
+    return shown ? static_cast<HWND>(cv_view_get_native_window(shown)) : nullptr;
 }
 
-void ViewController::ForceRedraw() {
+std::string ViewController::error() const {
+    const char* reason = cv_view_controller_error(controller_);
+    return reason ? reason : "";
+}
+
+void ViewController::setParentWindow(HWND parent) {
+    cv_view_controller_set_parent_window(controller_, parent);
+}
+
+void ViewController::forceRedraw() {
     cv_view_controller_force_redraw(controller_);
 }
 
-std::optional<LRESULT> ViewController::HandleTopLevelMessage(HWND window, UINT message, WPARAM wparam,
+std::optional<LRESULT> ViewController::handleTopLevelMessage(HWND window, UINT message, WPARAM wparam,
                                                              LPARAM lparam) {
     LRESULT result = 0;
     if (controller_ &&
@@ -57,22 +66,22 @@ std::optional<LRESULT> ViewController::HandleTopLevelMessage(HWND window, UINT m
     return std::nullopt;
 }
 
-void ViewController::ReloadSystemFonts() {
-    if (CvEngine* engine = Engine()) {
-        cv_engine_reload_system_fonts(engine);
+void ViewController::reloadSystemFonts() {
+    if (CvEngine* running = engine()) {
+        cv_engine_reload_system_fonts(running);
     }
 }
 
-void ViewController::SetNextFrameCallback(std::function<void()> callback) {
-    CvEngine* engine = Engine();
-    if (!engine) {
+void ViewController::setNextFrameCallback(std::function<void()> callback) {
+    CvEngine* running = engine();
+    if (!running) {
         return;
     }
     next_frame_callback_ = std::move(callback);
-    cv_engine_set_next_frame_callback(engine, &ViewController::OnNextFrame, this);
+    cv_engine_set_next_frame_callback(running, &ViewController::onNextFrame, this);
 }
 
-void ViewController::OnNextFrame(void* user_data) {
+void ViewController::onNextFrame(void* user_data) {
     auto* self = static_cast<ViewController*>(user_data);
     // The engine drops its callback after calling it; so do we.
     std::function<void()> callback = std::move(self->next_frame_callback_);

@@ -1,5 +1,7 @@
 #include "Win32Window.h"
 
+#include "WindowClass.h"
+
 #include <corvalind/engine/engine.h>
 
 #include <dwmapi.h>
@@ -8,27 +10,10 @@ WindowAttributeSetter window_attribute_setter = &DwmSetWindowAttribute;
 
 namespace {
 
-constexpr const wchar_t* kWindowClassName = L"HOST_RUNNER_WIN32_WINDOW";
 constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr const wchar_t* kAppsUseLightTheme = L"AppsUseLightTheme";
 // Older SDK headers lack the name of this attribute.
 constexpr DWORD kUseImmersiveDarkMode = 20;
-constexpr int kIconResource = 101;
-
-// Main thread only.
-int active_window_count = 0;
-bool class_registered = false;
-
-void RegisterWindowClass(WNDPROC procedure) {
-    WNDCLASSW window_class{};
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(kIconResource));
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kWindowClassName;
-    RegisterClassW(&window_class);
-}
 
 // Lets Windows scale the title bar and frame with the DPI. Looked up at run time
 // because older versions of Windows lack it.
@@ -63,29 +48,42 @@ int Scale(int64_t value, double scale) {
     return static_cast<int>(static_cast<double>(value) * scale);
 }
 
+void FillClientArea(HWND window, HWND content) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    MoveWindow(content, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
 }  // namespace
 
 Win32Window::Win32Window() {
-    ++active_window_count;
+    WindowClass::forThisProcess().addWindow();
 }
 
 Win32Window::~Win32Window() {
-    --active_window_count;
-    Dispose();
+    WindowClass::forThisProcess().removeWindow();
+    const bool had_window = static_cast<bool>(window_);
+    if (had_window) {
+        // The derived part is gone already: the messages of the window's end go to the
+        // default procedure, and the end is told here instead.
+        SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+    }
+    destroyWindow();
+    if (had_window && quit_when_closed_) {
+        PostQuitMessage(0);
+    }
 }
 
 bool Win32Window::Open(const std::wstring& title, const Point& origin, const Size& size) {
     Dispose();
-
-    if (!class_registered) {
-        RegisterWindowClass(&Win32Window::WindowProcedure);
-        class_registered = true;
+    if (!WindowClass::forThisProcess().ensureRegistered(&Win32Window::WindowProcedure)) {
+        return false;
     }
 
     HMONITOR monitor = MonitorFromPoint(POINT{origin.x, origin.y}, MONITOR_DEFAULTTONEAREST);
     double scale = static_cast<double>(cv_get_dpi_for_monitor(monitor)) / 96.0;
 
-    HWND window = CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, Scale(origin.x, scale),
+    HWND window = CreateWindowExW(0, WindowClass::kName, title.c_str(), WS_OVERLAPPEDWINDOW, Scale(origin.x, scale),
                                   Scale(origin.y, scale), Scale(size.width, scale), Scale(size.height, scale),
                                   nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window) {
@@ -97,38 +95,38 @@ bool Win32Window::Open(const std::wstring& title, const Point& origin, const Siz
 
 void Win32Window::Dispose() {
     OnDisposing();
-    if (window_handle) {
-        DestroyWindow(window_handle);
-        window_handle = nullptr;
-    }
-    if (active_window_count == 0) {
-        // Refused while a window of the class still exists (inside its WM_DESTROY);
-        // the Dispose that destroyed that window repeats it once the window is gone.
-        UnregisterClassW(kWindowClassName, nullptr);
-        class_registered = false;
-    }
+    destroyWindow();
+}
+
+void Win32Window::destroyWindow() {
+    // Its WM_DESTROY arrives inside.
+    window_.reset();
+    WindowClass::forThisProcess().unregisterIfUnused();
 }
 
 RECT Win32Window::ClientRect() const {
     RECT rect{};
-    GetClientRect(window_handle, &rect);
+    GetClientRect(window_.get(), &rect);
     return rect;
 }
 
 void Win32Window::AttachContent(HWND content) {
-    content_handle = content;
-    SetParent(content, window_handle);
-    RECT rect = ClientRect();
-    MoveWindow(content, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    content_ = content;
+    // An engine that made its view our child through its own toolkit keeps that link
+    // as the toolkit set it up.
+    if (GetParent(content) != window_.get()) {
+        SetParent(content, window_.get());
+    }
+    FillClientArea(window_.get(), content);
     SetFocus(content);
 }
 
 void Win32Window::SetQuitWhenClosed(bool value) {
-    quit_when_closed = value;
+    quit_when_closed_ = value;
 }
 
 bool Win32Window::Reveal() {
-    return ShowWindow(window_handle, SW_SHOWNORMAL) != FALSE;
+    return ShowWindow(window_.get(), SW_SHOWNORMAL) != FALSE;
 }
 
 bool Win32Window::OnOpened() {
@@ -143,7 +141,7 @@ LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM 
         auto* self = static_cast<Win32Window*>(create->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         EnableNonClientScaling(window);
-        self->window_handle = window;
+        self->window_.reset(window);
         return DefWindowProcW(window, message, wparam, lparam);
     }
     if (auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
@@ -155,23 +153,22 @@ LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM 
 LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_DESTROY:
-        window_handle = nullptr;
+        window_.release();
+        // A child goes with its parent.
+        content_ = nullptr;
         Dispose();
-        if (quit_when_closed) {
+        if (quit_when_closed_) {
             PostQuitMessage(0);
         }
         return 0;
-    case WM_SIZE: {
-        RECT rect{};
-        GetClientRect(window, &rect);
-        if (content_handle) {
-            MoveWindow(content_handle, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    case WM_SIZE:
+        if (content_) {
+            FillClientArea(window, content_);
         }
         return 0;
-    }
     case WM_ACTIVATE:
-        if (content_handle) {
-            SetFocus(content_handle);
+        if (content_) {
+            SetFocus(content_);
         }
         return 0;
     case WM_DPICHANGED: {

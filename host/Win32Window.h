@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowHandle.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -25,13 +27,15 @@ public:
     };
 
     Win32Window();
+    // Runs none of the hooks: a derived class releases what it owns in its own
+    // destructor, and the window's last messages go to the default procedure.
     virtual ~Win32Window();
 
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
 
     // Creates the window hidden; origin and size are in units of 96 dots per inch.
-    // True when the window exists and OnOpened agreed.
+    // True when the window class is registered, the window exists and OnOpened agreed.
     bool Open(const std::wstring& title, const Point& origin, const Size& size);
     void Dispose();
 
@@ -48,10 +52,15 @@ protected:
     virtual bool OnOpened();
     virtual void OnDisposing();
 
+    HWND windowHandle() const { return window_.get(); }
+
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // Destroys the window and gives up the class when no window object is left.
+    void destroyWindow();
 
-    bool quit_when_closed = false;
-    HWND window_handle = nullptr;
-    HWND content_handle = nullptr;
+    bool quit_when_closed_ = false;
+    WindowHandle window_;
+    // The engine's, not ours: it goes with its owner or with the window it is a child of.
+    HWND content_ = nullptr;
 };

@@ -5,9 +5,14 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <string>
+
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     // A console only when started from one, or under a debugger for its output.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) {
+    const StandardHandles at_start = startupStandardHandles();
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        connectAttachedConsole(at_start);
+    } else if (IsDebuggerPresent()) {
         OpenDebugConsole();
     }
 
@@ -20,20 +25,27 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     project.app_library_path = L"data\\app.so";
     project.entry_arguments = CommandLineArgumentsUtf8();
 
-    HostWindow window(project);
-    if (!window.Open(L"Corvalind", {10, 10}, {1280, 720})) {
-        return 1;
-    }
-    window.SetQuitWhenClosed(true);
+    std::string failure;
+    {
+        HostWindow window(project);
+        if (window.Open(L"Corvalind", {10, 10}, {1280, 720})) {
+            window.SetQuitWhenClosed(true);
 
-    // Every window of the thread, not only ours: the engine's view and the
-    // document client's message-only window are served here too.
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+            // Every window of the thread, not only ours: the engine's view and the
+            // document client's message-only window are served here too.
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
 
-    CoUninitialize();
-    return 0;
+            CoUninitialize();
+            return 0;
+        }
+        failure = window.startFailure();
+    }
+    // Told once the window and the engine's remains are gone, so nothing of them waits
+    // behind the message box.
+    reportStartFailure(failure.empty() ? "its window could not be created" : failure);
+    return 1;
 }

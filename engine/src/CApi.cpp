@@ -9,12 +9,7 @@
 #include <corvalind/engine/engine.h>
 
 #include <QApplication>
-
-namespace cv::engine {
-#if defined(_WIN32)
-void prepareForWin32Parent(EngineView& view);
-#endif
-} // namespace cv::engine
+#include <QScreen>
 
 namespace {
 
@@ -41,6 +36,15 @@ void ensureApplication()
     static char name[] = "corvalind";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+}
+
+// Hosts measure in device pixels, the toolkit lays out in scaled ones. The screen is
+// the primary one until a host tells where the view is shown.
+QSize scaledSize(int width, int height)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return QSize(qRound(width / ratio), qRound(height / ratio));
 }
 
 Engine* toEngine(CvEngine* engine) { return reinterpret_cast<Engine*>(engine); }
@@ -87,10 +91,7 @@ CvViewController* cv_view_controller_create(int width, int height, const CvEngin
         controller->engine = std::move(engine);
         return controller.release();
     }
-    controller->view = std::make_unique<EngineView>(QSize(width, height));
-#if defined(_WIN32)
-    cv::engine::prepareForWin32Parent(*controller->view);
-#endif
+    controller->view = std::make_unique<EngineView>(scaledSize(width, height));
     controller->engine = std::move(engine);
     controller->engine->start(controller->view.get());
     return controller.release();

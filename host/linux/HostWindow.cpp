@@ -75,7 +75,8 @@ bool HostWindow::open(const QString& title, QPoint origin, QSize size, QString* 
     description.entry_arguments = arguments.data();
     description.entry_argument_count = arguments.size();
 
-    const QSize client = this->size();
+    // The engine takes the size in device pixels.
+    const QSize client = this->size() * devicePixelRatio();
     viewController_.reset(cv_view_controller_create(client.width(), client.height(), &description));
     CvEngine* engine = cv_view_controller_get_engine(viewController_.get());
     CvView* view = cv_view_controller_get_view(viewController_.get());

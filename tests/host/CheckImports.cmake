@@ -1,5 +1,8 @@
-# Corvalind.exe must be a GUI program that needs no DLL of the compiler's runtime:
-# only Windows' own DLLs and the engine, which is installed beside it.
+# Corvalind.exe must be a GUI program that needs no DLL of the compiler's runtime,
+# which is linked into it, and that imports the engine's DLL, installed beside it.
+# The engine's DLL is corvalind_engine.dll from MSVC and libcorvalind_engine.dll from
+# mingw-w64; the other imports are Windows' own DLLs and, in a build with a Windows
+# Qt, Qt's.
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
@@ -12,10 +15,10 @@ set(found_engine FALSE)
 foreach(import IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${import}")
   string(TOLOWER "${dll}" dll)
-  if(dll MATCHES "^lib.*\\.dll$")
+  if(dll MATCHES "^(libstdc\\+\\+|libgcc_s|libwinpthread|libssp|libatomic|libgomp)[-_.].*dll$")
     message(FATAL_ERROR "${PROGRAM} needs the compiler runtime DLL ${dll}")
   endif()
-  if(dll STREQUAL "corvalind_engine.dll")
+  if(dll MATCHES "^(lib)?corvalind_engine\\.dll$")
     set(found_engine TRUE)
   endif()
   message(STATUS "imports ${dll}")

@@ -1,5 +1,12 @@
-// Opens the debug console as the host does under a debugger, writes to both standard
-// streams and reads the console back. The exit code holds what went wrong, bit by bit.
+// Sets up a console as the host does, writes to both standard streams and reads the
+// console back. The exit code holds what went wrong, bit by bit.
+//
+//   console_probe            a console of its own, as the host opens under a debugger
+//   console_probe attached   a console reached as the host reaches its parent's. Wine
+//                            refuses to attach, so a new console stands in for it; and
+//                            its runtime cannot reopen a stream that had no handle at
+//                            start-up (Windows' can), so standard output, started on a
+//                            file, is taken as one that led nowhere.
 #include "HostUtilities.h"
 #include "TestEngineControl.h"
 
@@ -9,10 +16,43 @@
 #include <iostream>
 #include <string>
 
-int main() {
-    // Started without a console of its own, as from the desktop.
+namespace {
+
+std::wstring ConsoleText() {
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO buffer{};
+    if (console == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(console, &buffer)) {
+        return {};
+    }
+    std::wstring shown(static_cast<size_t>(buffer.dwSize.X) * 8, L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(console, shown.data(), static_cast<DWORD>(shown.size()), COORD{0, 0}, &read);
+    shown.resize(read);
+    CloseHandle(console);
+    return shown;
+}
+
+bool Shows(const std::wstring& console, const wchar_t* text) {
+    return console.find(text) != std::wstring::npos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool attached = argc > 1 && std::string(argv[1]) == "attached";
+    StandardHandles at_start = startupStandardHandles();
+    if (attached) {
+        at_start.output = nullptr;
+    }
+    // Without a console, as a GUI program starts.
     FreeConsole();
-    OpenDebugConsole();
+    if (attached) {
+        AllocConsole();
+        connectAttachedConsole(at_start);
+    } else {
+        OpenDebugConsole();
+    }
 
     std::printf("standard-output-text\n");
     std::fflush(stdout);
@@ -20,25 +60,20 @@ int main() {
     std::cout << "output-stream-text" << std::endl;
     std::cerr << "error-stream-text" << std::endl;
 
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
-    CONSOLE_SCREEN_BUFFER_INFO buffer{};
-    if (console == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(console, &buffer)) {
+    std::wstring console = ConsoleText();
+    if (console.empty()) {
         return 1;
     }
-    std::wstring shown(static_cast<size_t>(buffer.dwSize.X) * 8, L' ');
-    DWORD read = 0;
-    ReadConsoleOutputCharacterW(console, shown.data(), static_cast<DWORD>(shown.size()), COORD{0, 0}, &read);
-    shown.resize(read);
-
+    // A standard error that was connected at start-up (redirected) stays where it led.
+    const bool error_stays = attached && isConnectedHandle(at_start.error);
     int failures = 0;
-    if (shown.find(L"standard-output-text") == std::wstring::npos) {
+    if (!Shows(console, L"standard-output-text")) {
         failures |= 2;
     }
-    if (shown.find(L"standard-error-text") == std::wstring::npos) {
+    if (Shows(console, L"standard-error-text") == error_stays) {
         failures |= 4;
     }
-    if (shown.find(L"output-stream-text") == std::wstring::npos || shown.find(L"error-stream-text") == std::wstring::npos) {
+    if (!Shows(console, L"output-stream-text") || Shows(console, L"error-stream-text") == error_stays) {
         failures |= 8;
     }
     bool resynced = false;

@@ -121,8 +121,26 @@ TEST_F(HostWindowTest, ViewFillsTheClientAreaAsCreatedAndHasTheFocus) {
     GetClientRect(handle, &client);
     EXPECT_EQ(EventsStartingWith(EngineEvents(), "create "),
               std::vector<std::string>{"create " + std::to_string(client.right) + "x" + std::to_string(client.bottom)});
+    // The engine made its view the child of this window itself, as its toolkit must know.
+    EXPECT_EQ(EventsStartingWith(EngineEvents(), "parent-window "), std::vector<std::string>{"parent-window view"});
     EXPECT_EQ(GetParent(view), handle);
     EXPECT_EQ(GetFocus(), view);
+    RECT placed{};
+    GetClientRect(view, &placed);
+    EXPECT_EQ(placed.right, client.right);
+    EXPECT_EQ(placed.bottom, client.bottom);
+}
+
+TEST_F(HostWindowTest, DpiChangeReachesTheEngineAndTheViewFollowsTheNewSize) {
+    HWND handle = OpenWindow(L"dpi");
+    ASSERT_TRUE(opened_);
+    HWND view = cv_test_engine_last_view_window();
+    RECT suggested{40, 50, 40 + 960, 50 + 720};
+
+    SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(EventsStartingWith(EngineEvents(), "dpi-changed "), std::vector<std::string>{"dpi-changed 144"});
+    RECT client{};
+    GetClientRect(handle, &client);
     RECT placed{};
     GetClientRect(view, &placed);
     EXPECT_EQ(placed.right, client.right);

@@ -1,20 +1,67 @@
 #include "ProgramRun.h"
 
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
 // A safety net for a hanging program, far above the time a run takes.
 constexpr DWORD kRunLimitMilliseconds = 60000;
+// How often a waiting test looks for the program's message box.
+constexpr DWORD kLookAgainMilliseconds = 20;
 
-std::wstring UniqueLogFile() {
+std::wstring UniqueTemporaryFile() {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     wchar_t file[MAX_PATH];
     GetTempFileNameW(folder, L"cve", 0, file);
     return file;
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+HANDLE InheritableFile(const std::wstring& path) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool HasClass(HWND window, const wchar_t* name) {
+    wchar_t found[64] = L"";
+    GetClassNameW(window, found, 64);
+    return std::wcscmp(found, name) == 0;
+}
+
+struct MessageBoxSearch {
+    DWORD process_id;
+    HWND found;
+};
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<MessageBoxSearch*>(data);
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(window, &process_id);
+    if (process_id == search->process_id && IsWindowVisible(window) && HasClass(window, L"#32770")) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM data) {
+    auto* text = reinterpret_cast<std::wstring*>(data);
+    wchar_t buffer[1024] = L"";
+    if (HasClass(child, L"Static") && GetWindowTextW(child, buffer, 1024) > 0) {
+        *text += buffer;
+        *text += L"\n";
+    }
+    return TRUE;
 }
 
 }  // namespace
@@ -28,9 +75,9 @@ std::wstring TestProgramFolder() {
 
 ProgramRun ProgramRun::Start(const std::wstring& arguments,
                              const std::vector<std::pair<std::wstring, std::wstring>>& environment,
-                             const std::wstring& program_name) {
+                             const std::wstring& program_name, StandardStreams streams) {
     ProgramRun run;
-    run.log_file_ = UniqueLogFile();
+    run.log_file_ = UniqueTemporaryFile();
     std::wstring program = TestProgramFolder() + program_name;
     std::wstring command_line = L"\"" + program + L"\"";
     if (!arguments.empty()) {
@@ -45,10 +92,26 @@ ProgramRun ProgramRun::Start(const std::wstring& arguments,
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    if (streams != StandardStreams::inherited) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+    }
+    if (streams == StandardStreams::toFiles) {
+        run.output_file_ = UniqueTemporaryFile();
+        run.error_file_ = UniqueTemporaryFile();
+        startup.hStdOutput = InheritableFile(run.output_file_);
+        startup.hStdError = InheritableFile(run.error_file_);
+    }
     std::wstring writable = command_line;
-    if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        TestProgramFolder().c_str(), &startup, &run.process_)) {
+    // Without a console to inherit, as a program started from the desktop has none.
+    DWORD flags = streams == StandardStreams::inherited ? 0 : DETACHED_PROCESS;
+    if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, streams == StandardStreams::toFiles,
+                        flags, nullptr, TestProgramFolder().c_str(), &startup, &run.process_)) {
         run.process_ = {};
+    }
+    for (HANDLE handle : {startup.hStdOutput, startup.hStdError}) {
+        if (handle && handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle);
+        }
     }
     for (const auto& [name, value] : variables) {
         SetEnvironmentVariableW(name.c_str(), nullptr);
@@ -57,15 +120,20 @@ ProgramRun ProgramRun::Start(const std::wstring& arguments,
 }
 
 ProgramRun::ProgramRun(ProgramRun&& other) noexcept
-    : process_(std::exchange(other.process_, {})), log_file_(std::move(other.log_file_)) {}
+    : process_(std::exchange(other.process_, {})),
+      log_file_(std::move(other.log_file_)),
+      output_file_(std::move(other.output_file_)),
+      error_file_(std::move(other.error_file_)) {}
 
 ProgramRun::~ProgramRun() {
     if (process_.hProcess) {
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
     }
-    if (!log_file_.empty()) {
-        DeleteFileW(log_file_.c_str());
+    for (const std::wstring& file : {log_file_, output_file_, error_file_}) {
+        if (!file.empty()) {
+            DeleteFileW(file.c_str());
+        }
     }
 }
 
@@ -83,6 +151,28 @@ std::optional<DWORD> ProgramRun::Wait() {
     return code;
 }
 
+std::optional<std::wstring> ProgramRun::CloseMessageBox() {
+    if (!process_.hProcess) {
+        return std::nullopt;
+    }
+    ULONGLONG deadline = GetTickCount64() + kRunLimitMilliseconds;
+    while (GetTickCount64() < deadline) {
+        MessageBoxSearch search{process_.dwProcessId, nullptr};
+        EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            std::wstring text;
+            EnumChildWindows(search.found, &CollectStaticText, reinterpret_cast<LPARAM>(&text));
+            PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return text;
+        }
+        // Ends early, with no box to find, when the program ends.
+        if (WaitForSingleObject(process_.hProcess, kLookAgainMilliseconds) == WAIT_OBJECT_0) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> ProgramRun::Events() const {
     std::vector<std::string> events;
     std::ifstream log(std::filesystem::path(log_file_), std::ios::binary);
@@ -90,6 +180,14 @@ std::vector<std::string> ProgramRun::Events() const {
         events.push_back(line);
     }
     return events;
+}
+
+std::string ProgramRun::Output() const {
+    return output_file_.empty() ? std::string() : ReadWholeFile(output_file_);
+}
+
+std::string ProgramRun::ErrorOutput() const {
+    return error_file_.empty() ? std::string() : ReadWholeFile(error_file_);
 }
 
 std::vector<std::string> EventsStartingWith(const std::vector<std::string>& events, const std::string& prefix) {

@@ -7,6 +7,13 @@
 #include <utility>
 #include <vector>
 
+// What a started program's standard output and error lead to.
+enum class StandardStreams {
+    inherited,  // this process's, as Windows passes them on
+    none,       // no handles and no console, as for a program started from the desktop
+    toFiles,    // files of their own (Output, ErrorOutput), and no console
+};
+
 // One run of a program from the folder of the test program (Corvalind.exe unless
 // named), with the test engine's log in a file of its own.
 class ProgramRun {
@@ -15,7 +22,8 @@ public:
     // environment: variables for the test engine, added to this process's own.
     static ProgramRun Start(const std::wstring& arguments,
                             const std::vector<std::pair<std::wstring, std::wstring>>& environment,
-                            const std::wstring& program_name = L"Corvalind.exe");
+                            const std::wstring& program_name = L"Corvalind.exe",
+                            StandardStreams streams = StandardStreams::inherited);
 
     ProgramRun(ProgramRun&& other) noexcept;
     ~ProgramRun();
@@ -23,14 +31,23 @@ public:
     // The exit code, or none when the program had not ended within the time limit
     // (it is then ended).
     std::optional<DWORD> Wait();
+    // Waits for a message box of the program, as a reader would, and presses its OK
+    // button. Its texts, one a line; none when no box came within the time limit or the
+    // program ended first.
+    std::optional<std::wstring> CloseMessageBox();
     // The test engine's events, in order.
     std::vector<std::string> Events() const;
+    // What the program wrote to standard output and error (StandardStreams::toFiles).
+    std::string Output() const;
+    std::string ErrorOutput() const;
 
 private:
     ProgramRun() = default;
 
     PROCESS_INFORMATION process_{};
     std::wstring log_file_;
+    std::wstring output_file_;
+    std::wstring error_file_;
 };
 
 // The folder of the running test program, with a trailing backslash.

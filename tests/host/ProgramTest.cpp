@@ -31,20 +31,37 @@ struct EndCase {
     const char* name;
     const wchar_t* failure;  // what the test engine fails to make, if anything
     DWORD exit_code;
+    StandardStreams streams;
+    // What the reader is told, in the message box and on standard error when it leads
+    // somewhere: the engine's own reason.
+    const char* told;
 };
 
 class ProgramEnd : public testing::TestWithParam<EndCase> {};
 
-TEST_P(ProgramEnd, ExitCodeAndShowing) {
+TEST_P(ProgramEnd, ExitCodeShowingAndWhatTheReaderIsTold) {
     const EndCase& c = GetParam();
     Environment environment = kCloseAfterFirstFrame;
     if (c.failure) {
         environment.emplace_back(L"CORVALIND_TEST_ENGINE_FAIL", c.failure);
     }
-    ProgramRun run = ProgramRun::Start(L"", environment);
+    ProgramRun run = ProgramRun::Start(L"", environment, L"Corvalind.exe", c.streams);
+    if (c.told) {
+        // The message box waits for the reader; the run ends once it is closed.
+        std::optional<std::wstring> shown = run.CloseMessageBox();
+        ASSERT_TRUE(shown.has_value()) << "Corvalind.exe showed no message box";
+        std::string told = c.told;
+        EXPECT_NE(shown->find(std::wstring(told.begin(), told.end())), std::wstring::npos)
+            << std::string(shown->begin(), shown->end());
+    }
     std::optional<DWORD> exit_code = run.Wait();
     ASSERT_TRUE(exit_code.has_value()) << "Corvalind.exe did not end";
     EXPECT_EQ(*exit_code, c.exit_code);
+    if (c.streams == StandardStreams::toFiles && c.told) {
+        EXPECT_NE(run.ErrorOutput().find(c.told), std::string::npos) << run.ErrorOutput();
+    } else if (c.streams == StandardStreams::toFiles) {
+        EXPECT_EQ(run.ErrorOutput(), "");
+    }
 
     std::vector<std::string> events = run.Events();
     ASSERT_EQ(EventsStartingWith(events, "create ").size(), 1u);
@@ -52,6 +69,8 @@ TEST_P(ProgramEnd, ExitCodeAndShowing) {
         EXPECT_EQ(CountOf(events, "shown"), 0u);
         EXPECT_EQ(CountOf(events, "frame-callback"), 0u);
         EXPECT_TRUE(EventsStartingWith(events, "registrar ").empty());
+        // The window and the engine's remains went before the reader was told.
+        EXPECT_EQ(CountOf(events, "destroy"), 1u);
         return;
     }
     EXPECT_EQ(CountOf(events, "frame-callback"), 1u);
@@ -61,11 +80,18 @@ TEST_P(ProgramEnd, ExitCodeAndShowing) {
     EXPECT_EQ(CountOf(events, "destroy"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgramEnd,
-                         testing::Values(EndCase{"ClosedAfterTheFirstFrame", nullptr, 0},
-                                         EndCase{"EngineFails", L"engine", 1},
-                                         EndCase{"ViewFails", L"view", 1}),
-                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+constexpr const char* kEngineFailed = "Corvalind could not start: the test engine was told to fail";
+constexpr const char* kViewFailed = "Corvalind could not start: the test engine was told to fail its view";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramEnd,
+    testing::Values(
+        EndCase{"ClosedAfterTheFirstFrame", nullptr, 0, StandardStreams::toFiles, nullptr},
+        EndCase{"EngineFails", L"engine", 1, StandardStreams::toFiles, kEngineFailed},
+        EndCase{"ViewFails", L"view", 1, StandardStreams::toFiles, kViewFailed},
+        // Started from the desktop: standard error leads nowhere, the message box remains.
+        EndCase{"EngineFailsWithoutStandardStreams", L"engine", 1, StandardStreams::none, kEngineFailed}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(Program, HandsTheEngineTheDataFolderAndRegistersThePlugins) {
     ProgramRun run = ProgramRun::Start(L"", kCloseAfterFirstFrame);

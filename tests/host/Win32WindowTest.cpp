@@ -147,26 +147,53 @@ TEST_F(Win32WindowTest, ClassLivesFromTheFirstOpenUntilTheLastObjectGoes) {
     EXPECT_TRUE(ClassRegistered());
 }
 
+TEST_F(Win32WindowTest, OpenFailsWhenTheClassCannotBeRegistered) {
+    // Someone else's class of the same name: ours cannot be registered beside it.
+    WNDCLASSW other{};
+    other.lpfnWndProc = DefWindowProcW;
+    other.hInstance = GetModuleHandleW(nullptr);
+    other.lpszClassName = kClassName;
+    ASSERT_NE(RegisterClassW(&other), 0);
+    {
+        Win32Window window;
+        EXPECT_FALSE(window.Open(L"unregistered", {10, 10}, {300, 200}));
+        EXPECT_EQ(FindHostWindow(L"unregistered"), nullptr);
+    }
+    ASSERT_TRUE(UnregisterClassW(kClassName, GetModuleHandleW(nullptr)));
+
+    // Once the name is free again, the class is registered as usual.
+    Win32Window window;
+    EXPECT_TRUE(window.Open(L"registered", {10, 10}, {300, 200}));
+}
+
+enum class Ending { closed, openedAgain, objectDestroyed };
+
 struct EndCase {
     const char* name;
     bool quit_when_closed;
-    bool by_opening_again;  // otherwise the window is closed as a user closes it
+    Ending ending;
 };
 
 class WindowEnd : public Win32WindowTest, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked) {
     const EndCase& c = GetParam();
-    Win32Window window;
-    ASSERT_TRUE(window.Open(L"earlier", {10, 10}, {300, 200}));
+    auto window = std::make_unique<Win32Window>();
+    ASSERT_TRUE(window->Open(L"earlier", {10, 10}, {300, 200}));
     HWND earlier = FindHostWindow(L"earlier");
-    window.SetQuitWhenClosed(c.quit_when_closed);
+    window->SetQuitWhenClosed(c.quit_when_closed);
 
-    if (c.by_opening_again) {
-        ASSERT_TRUE(window.Open(L"later", {10, 10}, {300, 200}));
-        EXPECT_NE(FindHostWindow(L"later"), nullptr);
-    } else {
+    switch (c.ending) {
+    case Ending::closed:
         SendMessageW(earlier, WM_CLOSE, 0, 0);
+        break;
+    case Ending::openedAgain:
+        ASSERT_TRUE(window->Open(L"later", {10, 10}, {300, 200}));
+        EXPECT_NE(FindHostWindow(L"later"), nullptr);
+        break;
+    case Ending::objectDestroyed:
+        window.reset();
+        break;
     }
 
     EXPECT_FALSE(IsWindow(earlier));
@@ -178,10 +205,12 @@ TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowEnd,
-                         testing::Values(EndCase{"ClosedWithQuit", true, false},
-                                         EndCase{"ClosedWithoutQuit", false, false},
-                                         EndCase{"OpenedAgainWithQuit", true, true},
-                                         EndCase{"OpenedAgainWithoutQuit", false, true}),
+                         testing::Values(EndCase{"ClosedWithQuit", true, Ending::closed},
+                                         EndCase{"ClosedWithoutQuit", false, Ending::closed},
+                                         EndCase{"OpenedAgainWithQuit", true, Ending::openedAgain},
+                                         EndCase{"OpenedAgainWithoutQuit", false, Ending::openedAgain},
+                                         EndCase{"DestroyedWithQuit", true, Ending::objectDestroyed},
+                                         EndCase{"DestroyedWithoutQuit", false, Ending::objectDestroyed}),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Win32WindowTest, OpensHiddenUntilRevealed) {

@@ -385,6 +385,16 @@ void cv_reply_error(CvReply* reply, const char*, const char*) {
     delete reply;
 }
 
+void cv_view_controller_set_parent_window(CvViewController* controller, HWND parent) {
+    wchar_t title[128] = L"";
+    GetWindowTextW(parent, title, 128);
+    recorder.Record("parent-window " + Narrow(title));
+    // Plain Win32 is this engine's toolkit.
+    if (controller && controller->view) {
+        SetParent(controller->view->window, parent);
+    }
+}
+
 bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND, UINT message, WPARAM wparam,
                                                  LPARAM, LRESULT* result) {
     if (!controller) {
@@ -396,6 +406,9 @@ bool cv_view_controller_handle_top_level_message(CvViewController* controller, H
     }
     if (message == WM_SHOWWINDOW && wparam) {
         recorder.Record("shown");
+    }
+    if (message == WM_DPICHANGED) {
+        recorder.Record("dpi-changed " + std::to_string(HIWORD(wparam)));
     }
     auto consumed = settings.consumed.find(message);
     if (consumed == settings.consumed.end()) {

@@ -17,7 +17,8 @@
  *   frame-callback-set, frame (every frame rendered), frame-callback (the callback is
  *   called; then the top-level window as it is: window <x> <y> <width> <height> and
  *   client <width> <height>),
- *   shown, consumed <message>, reload-fonts, reload-fonts-without-engine,
+ *   parent-window <title of the window the view was made a child of>,
+ *   shown, dpi-changed <dpi>, consumed <message>, reload-fonts, reload-fonts-without-engine,
  *   message-to-dying-controller, destroy, resync-output-streams
  */
 #ifndef CORVALIND_TESTS_HOST_TEST_ENGINE_CONTROL_H

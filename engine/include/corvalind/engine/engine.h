@@ -49,6 +49,10 @@ typedef void (*CvAppEntryPoint)(void);
  * The engine copies everything it needs; the host may free the strings afterwards.
  */
 typedef struct CvEngineProject {
+  /*
+   * Accepted and not read: the app's images are resources inside its library, and the
+   * toolkit carries its own Unicode data, so neither a folder nor a file is needed.
+   */
   const CvPathChar* assets_path;
   const CvPathChar* icu_data_path;
   const CvPathChar* app_library_path;
@@ -71,10 +75,12 @@ typedef struct CvReply CvReply;
 
 /*
  * Creates a view controller holding an engine started from the project and a view
- * of the given size in physical pixels. Never NULL: when the engine or the view
- * cannot be made, the corresponding getter returns NULL and
- * cv_view_controller_error tells why. The app's entry point runs from the event
- * loop after this returns, so plugins registered right away see its first message.
+ * of the given size in device pixels, the unit of a window's client area (on Windows,
+ * what GetClientRect gives a per-monitor DPI-aware host); the engine lays the view out
+ * in the toolkit's scaled units. Never NULL: when the engine or the view cannot be
+ * made, the corresponding getter returns NULL and cv_view_controller_error tells why.
+ * The app's entry point runs from the event loop after this returns, so plugins
+ * registered right away see its first message.
  */
 CV_ENGINE_API CvViewController* cv_view_controller_create(int width, int height,
                                                           const CvEngineProject* project);
@@ -133,8 +139,17 @@ CV_ENGINE_API void cv_messenger_send(CvMessenger* messenger, const char* channel
 
 #if defined(_WIN32)
 /*
+ * Makes the view's window a child of the host's window through the engine's toolkit,
+ * which from then on places the view relative to parent and scales it for parent's
+ * monitor. A host calls it once, before it places the view's native window in its
+ * client area.
+ */
+CV_ENGINE_API void cv_view_controller_set_parent_window(CvViewController* controller, HWND parent);
+/*
  * Offers a message of the host's top-level window to the engine. Returns true when
- * the engine consumed it; *result then holds the value to return for it.
+ * the engine consumed it; *result then holds the value to return for it. The engine
+ * follows WM_DPICHANGED and WM_MOVE here, which Windows sends only to top-level
+ * windows, and leaves them to the host.
  */
 CV_ENGINE_API bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND window,
                                                                UINT message, WPARAM wparam, LPARAM lparam,
