@@ -1,5 +1,6 @@
 #include "look/LanguageSelector.h"
 
+#include "look/AccessibleToggle.h"
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 
@@ -12,7 +13,10 @@ namespace {
 
 QPushButton* makeSegment(const QString& label, const QString& objectName, QWidget* parent)
 {
-    auto* button = new QPushButton(label, parent);
+    auto* button = new QPushButton(parent);
+    // One of two: a radio button to assistive technology, whose actions are clicks.
+    AccessibleToggle::expose(*button, QAccessible::RadioButton);
+    button->setText(label);
     button->setObjectName(objectName);
     button->setAccessibleName(label);
     button->setCheckable(true);

@@ -2,14 +2,41 @@
 
 #include "look/PagePadding.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QVBoxLayout>
 
 namespace briefing {
 
+namespace {
+
+// A screen reader reads a node's children by index, from a count it took a moment
+// earlier. Qt's own interface for scroll areas lists only the scroll bars on show and
+// takes any index on trust: when a page is left or grows shorter, its scroll bar goes
+// and a read by the old count runs off the end of the list (and crashed the app). The
+// plain widget interface lists the same children whether they are shown or not and
+// answers nothing for an index out of range.
+QAccessibleInterface* accessibleScrollingPage(const QString&, QObject* object)
+{
+    if (auto* page = qobject_cast<ScrollingPage*>(object))
+        return new QAccessibleWidget(page, QAccessible::Client);
+    return nullptr;
+}
+
+} // namespace
+
 ScrollingPage::ScrollingPage(qreal maxContentWidth, QWidget* parent)
     : QScrollArea(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleScrollingPage);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
+    // The page's controls take the focus, never the unnamed area around them.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);

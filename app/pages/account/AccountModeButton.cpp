@@ -1,5 +1,6 @@
 #include "pages/account/AccountModeButton.h"
 
+#include "look/AccessibleToggle.h"
 #include "look/Buttons.h"
 #include "look/Theme.h"
 
@@ -17,6 +18,8 @@ constexpr qreal kRadius = 12;
 AccountModeButton::AccountModeButton(QWidget* parent)
     : QAbstractButton(parent)
 {
+    // One of two modes: a radio button to assistive technology.
+    AccessibleToggle::expose(*this, QAccessible::RadioButton);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab; a click leaves the focus in the field being filled in.

@@ -1,5 +1,6 @@
 #include "pages/interests/ChoiceChipRow.h"
 
+#include "look/AccessibleToggle.h"
 #include "pages/interests/ChoiceChip.h"
 #include "pages/interests/WrappingRowLayout.h"
 
@@ -16,6 +17,8 @@ void ChoiceChipRow::setEntries(const QList<Entry>& entries)
     while (pool_.size() < entries.size()) {
         auto* chip = new ChoiceChip(this);
         chip->setAutoExclusive(exclusive_);
+        if (exclusive_)
+            AccessibleToggle::expose(*chip, QAccessible::RadioButton);
         chip->setShowsCheckMark(!exclusive_);
         // The key is copied into the signal: the rebuild that the tap starts relabels
         // the chip while the tap is still being handled.

@@ -1,5 +1,6 @@
 #include "pages/interests/PaintedToggle.h"
 
+#include "look/AccessibleToggle.h"
 #include "look/Buttons.h"
 #include "look/Theme.h"
 
@@ -12,6 +13,7 @@ namespace briefing {
 PaintedToggle::PaintedToggle(int radius, QWidget* parent)
     : QAbstractButton(parent), radius_(radius)
 {
+    AccessibleToggle::expose(*this, QAccessible::CheckBox);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
