@@ -25,6 +25,8 @@ CorvalindApp::CorvalindApp(AppServices services, QWidget* parent)
     layout->setSpacing(0);
     shell_ = new AppShell(services, this);
     layout->addWidget(shell_);
+    // Focus given to the app goes to a control of the page on screen.
+    setFocusProxy(shell_);
 }
 
 CorvalindApp::~CorvalindApp() = default;

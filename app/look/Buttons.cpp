@@ -1,5 +1,6 @@
 #include "look/Buttons.h"
 
+#include "look/FocusRing.h"
 #include "look/Theme.h"
 
 #include <QEvent>
@@ -17,6 +18,7 @@ void setButtonCaption(QAbstractButton& button, const QString& caption)
 PrimaryButton::PrimaryButton(QWidget* parent)
     : QPushButton(parent)
 {
+    FocusRing::install();
     setObjectName(QStringLiteral("primary-button"));
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(52);
@@ -32,9 +34,16 @@ PrimaryButton::PrimaryButton(QWidget* parent)
                            theme::css(theme::accent.darker(108)), theme::css(faded)));
 }
 
+void PrimaryButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    FocusRing::paintOver(*this, 14);
+}
+
 OutlinedButton::OutlinedButton(QWidget* parent)
     : QPushButton(parent)
 {
+    FocusRing::install();
     setObjectName(QStringLiteral("outlined-button"));
     setCursor(Qt::PointingHandCursor);
     setFont(theme::font(15, QFont::Bold));
@@ -68,6 +77,12 @@ void OutlinedButton::changeEvent(QEvent* event)
     QPushButton::changeEvent(event);
 }
 
+void OutlinedButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    FocusRing::paintOver(*this, 12);
+}
+
 void OutlinedButton::updateIcon()
 {
     if (!glyph_) {
@@ -89,6 +104,7 @@ LargeBackButton::LargeBackButton(QWidget* parent)
 TextButton::TextButton(QWidget* parent)
     : QPushButton(parent)
 {
+    FocusRing::install();
     setObjectName(QStringLiteral("text-button"));
     setCursor(Qt::PointingHandCursor);
     setFont(theme::font(14, QFont::Bold));
@@ -101,6 +117,33 @@ void TextButton::setTextColour(const QColor& colour)
     setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 6px 10px; border-radius: 10px; }"
                                  "QPushButton:hover { background: rgba(241, 90, 36, 0.10); }")
                       .arg(theme::css(colour)));
+}
+
+void TextButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    FocusRing::paintOver(*this, 10);
+}
+
+IconButton::IconButton(int radius, QWidget* parent)
+    : QToolButton(parent), radius_(radius)
+{
+    FocusRing::install();
+    setCursor(Qt::PointingHandCursor);
+}
+
+void IconButton::setTip(const QString& tip)
+{
+    if (toolTip() == tip)
+        return;
+    setToolTip(tip);
+    setAccessibleName(tip);
+}
+
+void IconButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    FocusRing::paintOver(*this, radius_);
 }
 
 } // namespace briefing

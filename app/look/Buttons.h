@@ -3,6 +3,7 @@
 #include "look/MaterialIcon.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,9 @@ public:
     explicit PrimaryButton(QWidget* parent = nullptr);
     void setCaption(const QString& caption) { setButtonCaption(*this, caption); }
     void setDisabledLook(bool disabled) { setEnabled(!disabled); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // An outlined button with an optional leading icon.
@@ -35,6 +39,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void updateIcon();
@@ -56,6 +61,24 @@ public:
     void setCaption(const QString& caption) { setButtonCaption(*this, caption); }
     // Text colour on dark backgrounds.
     void setTextColour(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A button that shows only an icon; its tooltip text is also its accessible name.
+class IconButton final : public QToolButton {
+    Q_OBJECT
+public:
+    // radius: of the look its style sheet gives it, for the focus ring.
+    explicit IconButton(int radius, QWidget* parent = nullptr);
+    void setTip(const QString& tip);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int radius_;
 };
 
 } // namespace briefing

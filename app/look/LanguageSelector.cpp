@@ -1,6 +1,7 @@
 #include "look/LanguageSelector.h"
 
 #include "look/AccessibleToggle.h"
+#include "look/FocusRing.h"
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 
@@ -11,9 +12,25 @@ namespace briefing {
 
 namespace {
 
+constexpr int kRadius = 19;
+
+// A segment draws the focus ring over its style-sheet look.
+class Segment final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        FocusRing::paintOver(*this, kRadius);
+    }
+};
+
 QPushButton* makeSegment(const QString& label, const QString& objectName, QWidget* parent)
 {
-    auto* button = new QPushButton(parent);
+    FocusRing::install();
+    auto* button = new Segment(parent);
     // One of two: a radio button to assistive technology, whose actions are clicks.
     AccessibleToggle::expose(*button, QAccessible::RadioButton);
     button->setText(label);
@@ -41,10 +58,11 @@ LanguageSelector::LanguageSelector(QWidget* parent)
     const QString sheet = QStringLiteral(
         "QPushButton { background: white; color: %1; border: 1px solid %2; padding: 4px 14px; }"
         "QPushButton:checked { background: %3; color: %4; border-color: %5; }"
-        "QPushButton#language-ja { border-top-left-radius: 19px; border-bottom-left-radius: 19px; border-right: none; }"
-        "QPushButton#language-en { border-top-right-radius: 19px; border-bottom-right-radius: 19px; }")
+        "QPushButton#language-ja { border-top-left-radius: %6px; border-bottom-left-radius: %6px; border-right: none; }"
+        "QPushButton#language-en { border-top-right-radius: %6px; border-bottom-right-radius: %6px; }")
                               .arg(theme::css(theme::ink), theme::css(theme::border), theme::css(theme::accentTint),
-                                   theme::css(theme::accent.darker(115)), theme::css(theme::accent));
+                                   theme::css(theme::accent.darker(115)), theme::css(theme::accent))
+                              .arg(kRadius);
     setStyleSheet(sheet);
 
     auto* row = new QHBoxLayout(this);

@@ -96,6 +96,7 @@ AppShell::AppShell(AppServices services, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(header_);
     layout->addWidget(stack_, 1);
+    setFocusProxy(stack_);
 
     state_->setChangeListener([this] { rebuild(); });
     rebuild();

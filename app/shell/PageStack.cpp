@@ -1,8 +1,26 @@
 #include "shell/PageStack.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 
 namespace briefing {
+
+namespace {
+
+// The control a page is entered at: the one it names as its focus proxy, else its first
+// control in Tab order. Never the page itself, which has no name to announce.
+QWidget* arrivalControl(QWidget* page)
+{
+    if (QWidget* named = page->focusProxy())
+        return named;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->isVisibleTo(page))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 PageStack::PageStack(QWidget* parent)
     : QWidget(parent)
@@ -27,12 +45,27 @@ void PageStack::setCurrentIndex(int index)
     current_ = index;
     next->setGeometry(rect());
     next->show();
-    // The page being left keeps the focus only if it no longer matters.
+    // Focus that was on the page being left, or on nothing in particular, moves to the
+    // new page's first control.
     if (previous) {
-        if (previous->isAncestorOf(QApplication::focusWidget()))
-            next->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused == this || previous->isAncestorOf(focused) || focused->isAncestorOf(this))
+            enterCurrentPage(Qt::OtherFocusReason);
         previous->hide();
     }
+}
+
+void PageStack::enterCurrentPage(Qt::FocusReason reason)
+{
+    QWidget* page = pages_.value(current_);
+    if (QWidget* control = page ? arrivalControl(page) : nullptr)
+        control->setFocus(reason);
+}
+
+void PageStack::focusInEvent(QFocusEvent* event)
+{
+    // The app's containers hand their focus down to here: pass it on to a control.
+    enterCurrentPage(event->reason());
 }
 
 void PageStack::resizeEvent(QResizeEvent*)

@@ -25,8 +25,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void enterCurrentPage(Qt::FocusReason reason);
+
     QList<QWidget*> pages_;
     int current_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "look/AccessibleToggle.h"
 #include "look/Buttons.h"
+#include "look/FocusRing.h"
 #include "look/Theme.h"
 
 #include <QPainter>
@@ -24,6 +25,7 @@ AccountModeButton::AccountModeButton(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab; a click leaves the focus in the field being filled in.
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::install();
     setAttribute(Qt::WA_Hover);
     setFont(theme::font(15, QFont::Bold));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -62,9 +64,8 @@ void AccountModeButton::paintEvent(QPaintEvent*)
     QColor fill = selected ? theme::accent : Qt::white;
     if (hovered)
         fill = selected ? theme::accent.darker(106) : theme::lightOrange;
-    // Keyboard focus shows as a stronger outline, on the selected button too.
-    const QColor outline = hasFocus() ? theme::accent.darker(130) : selected ? theme::accent : theme::border;
-    const qreal outlineWidth = hasFocus() ? 2 : 1;
+    const QColor outline = selected ? theme::accent : theme::border;
+    const qreal outlineWidth = 1;
 
     const qreal inset = outlineWidth / 2;
     const QRectF frame = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
@@ -79,6 +80,7 @@ void AccountModeButton::paintEvent(QPaintEvent*)
     const QRect textArea = rect().adjusted(kSidePadding, 0, -kSidePadding, 0);
     painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine,
                      fontMetrics().elidedText(label_, Qt::ElideRight, textArea.width()));
+    FocusRing::paint(painter, *this, kRadius);
 }
 
 } // namespace briefing

@@ -1,10 +1,10 @@
 #include "pages/account/PasswordField.h"
 
+#include "look/Buttons.h"
 #include "look/Theme.h"
 #include "pages/account/CompactFieldDecoration.h"
 
 #include <QIcon>
-#include <QToolButton>
 
 namespace briefing {
 
@@ -14,7 +14,7 @@ constexpr int kEyeInset = 4;
 } // namespace
 
 PasswordField::PasswordField(QWidget* parent)
-    : QLineEdit(parent), eye_(new QToolButton(this))
+    : QLineEdit(parent), eye_(new IconButton(8, this))
 {
     eye_->setCursor(Qt::PointingHandCursor);
     eye_->setFixedSize(kEyeSize, kEyeSize);
@@ -36,8 +36,7 @@ void PasswordField::setDecoration(const FieldDecoration& decoration)
 
 void PasswordField::setInputs(bool obscured, const QString& toggleTip)
 {
-    eye_->setToolTip(toggleTip);
-    eye_->setAccessibleName(toggleTip);
+    eye_->setTip(toggleTip);
     if (obscured_ == obscured)
         return;
     obscured_ = obscured;

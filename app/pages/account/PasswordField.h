@@ -4,9 +4,10 @@
 
 #include <optional>
 
-class QToolButton;
 
 namespace briefing {
+
+class IconButton;
 
 struct FieldDecoration;
 
@@ -23,7 +24,7 @@ public:
     // toggleTip names what the eye button does now.
     void setInputs(bool obscured, const QString& toggleTip);
 
-    QToolButton* visibilityButton() const { return eye_; }
+    IconButton* visibilityButton() const { return eye_; }
 
 signals:
     // The eye button was pressed.
@@ -35,7 +36,7 @@ protected:
 private:
     void placeEye();
 
-    QToolButton* eye_;
+    IconButton* eye_;
     std::optional<bool> obscured_;
 };
 

@@ -15,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace briefing {
@@ -31,7 +30,7 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
 
     kicker_ = new Eyebrow(body);
     kicker_->setObjectName(QStringLiteral("feed-kicker"));
-    settings_ = new QToolButton(body);
+    settings_ = new IconButton(20, body);
     settings_->setObjectName(QStringLiteral("feed-settings"));
     settings_->setIcon(materialIcon(Glyph::settings, theme::ink, 22));
     settings_->setIconSize(QSize(22, 22));
@@ -137,10 +136,7 @@ void FeedPage::setInputs(FeedPageInputs inputs)
     kicker_->setText(preview ? tr2(l, QStringLiteral("8月30日の20本　・　約5分"), QStringLiteral("20 STORIES · ABOUT 5 MIN"))
                              : tr2(l, QStringLiteral("8月30日の10本　・　約5分"), QStringLiteral("10 STORIES · ABOUT 5 MIN")));
     const QString settingsTip = tr2(l, QStringLiteral("設定"), QStringLiteral("Settings"));
-    if (settings_->accessibleName() != settingsTip) {
-        settings_->setToolTip(settingsTip);
-        settings_->setAccessibleName(settingsTip);
-    }
+    settings_->setTip(settingsTip);
     title_->setText(tr2(l, QStringLiteral("自分だけのニュースを、\n自分の形で5分で"),
                         QStringLiteral("Your news, your way.\nIn five minutes.")));
 

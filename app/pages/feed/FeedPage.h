@@ -8,9 +8,10 @@
 #include <array>
 
 class QLabel;
-class QToolButton;
 
 namespace briefing {
+
+class IconButton;
 
 class Eyebrow;
 class HeroText;
@@ -56,7 +57,7 @@ private:
     bool storiesShown_ = false;
     bool storiesPending_ = false;
     Eyebrow* kicker_;
-    QToolButton* settings_;
+    IconButton* settings_;
     HeroText* title_;
     PlanPreviewPill* pill_;
     WeatherCard* weather_;

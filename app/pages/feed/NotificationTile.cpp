@@ -1,6 +1,7 @@
 #include "pages/feed/NotificationTile.h"
 
 #include "look/Buttons.h"
+#include "look/FocusRing.h"
 #include "look/MaterialIcon.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
@@ -37,6 +38,7 @@ NotificationTile::NotificationTile(QWidget* parent)
     setSizePolicy(policy);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::install();
 
     // The icons are painted by the tile itself, so they keep their colours while the
     // tile takes no taps.
@@ -117,6 +119,7 @@ void NotificationTile::paintEvent(QPaintEvent*)
     const Glyph trailing = notificationsOn_ ? Glyph::check : Glyph::chevronRight;
     const QColor trailingColour = notificationsOn_ ? theme::success : theme::muted;
     materialIcon(trailing, trailingColour, kTrailing).paint(&painter, trailing_->geometry());
+    FocusRing::paint(painter, *this, 16);
 }
 
 } // namespace briefing

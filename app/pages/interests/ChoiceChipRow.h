@@ -30,6 +30,8 @@ signals:
     void chosen(const QString& key);
 
 private:
+    ChoiceChip* addChip();
+
     bool exclusive_;
     QList<ChoiceChip*> pool_;
     qsizetype shown_ = 0;

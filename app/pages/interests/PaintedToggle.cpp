@@ -2,9 +2,9 @@
 
 #include "look/AccessibleToggle.h"
 #include "look/Buttons.h"
+#include "look/FocusRing.h"
 #include "look/Theme.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,6 +18,7 @@ PaintedToggle::PaintedToggle(int radius, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::install();
 }
 
 void PaintedToggle::setCaption(const QString& caption)
@@ -46,22 +47,6 @@ QColor PaintedToggle::textColour() const
     return isChecked() ? theme::accent : theme::ink;
 }
 
-void PaintedToggle::focusInEvent(QFocusEvent* event)
-{
-    // The ring marks keyboard focus only; a tap needs no ring.
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-        || event->reason() == Qt::ShortcutFocusReason;
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void PaintedToggle::focusOutEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}
-
 void PaintedToggle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -75,12 +60,8 @@ void PaintedToggle::paintEvent(QPaintEvent*)
     painter.setPen(QPen(on ? theme::accent : theme::border, penWidth));
     painter.setBrush(fill);
     painter.drawRoundedRect(frame, radius_, radius_);
-    if (keyboardFocus_) {
-        // Inside the border, in ink, so focus never reads as the open or chosen look.
-        painter.setPen(QPen(theme::ink, 2.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), radius_ - 3, radius_ - 3);
-    }
+    // Inside the border, in ink, so focus never reads as the open or chosen look.
+    FocusRing::paint(painter, *this, radius_);
     painter.setPen(textColour());
     painter.setFont(font());
     paintContent(painter, rect().adjusted(2, 2, -2, -2));

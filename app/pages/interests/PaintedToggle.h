@@ -20,8 +20,6 @@ public:
 protected:
     void nextCheckState() override {}
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
     // The caption as drawn: the stored text keeps '&' doubled.
     static constexpr int kTextFlags = Qt::TextShowMnemonic;
@@ -31,7 +29,6 @@ protected:
 
 private:
     int radius_;
-    bool keyboardFocus_ = false;
 };
 
 } // namespace briefing

@@ -1,16 +1,16 @@
 #include "pages/interests/RemovableChip.h"
 
+#include "look/Buttons.h"
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 
 namespace briefing {
 
 RemovableChip::RemovableChip(QWidget* parent)
-    : QFrame(parent), caption_(new QLabel(this)), close_(new QToolButton(this))
+    : QFrame(parent), caption_(new QLabel(this)), close_(new IconButton(12, this))
 {
     setObjectName(QStringLiteral("removable-chip"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -28,9 +28,7 @@ RemovableChip::RemovableChip(QWidget* parent)
     close_->setFixedSize(24, 24);
     close_->setAutoRaise(true);
     close_->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 12px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(241, 90, 36, 0.16); }"
-                                         "QToolButton:focus { border: 2px solid %1; }")
-                              .arg(theme::css(theme::accent)));
+                                         "QToolButton:hover { background: rgba(241, 90, 36, 0.16); }"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 6, 0);
@@ -46,10 +44,7 @@ void RemovableChip::setEntry(AppLanguage language, const QString& entry, const Q
     entry_ = entry;
     caption_->setText(caption);
     const QString remove = tr2(language, QStringLiteral("「%1」を削除").arg(caption), QStringLiteral("Remove %1").arg(caption));
-    if (close_->toolTip() != remove) {
-        close_->setToolTip(remove);
-        close_->setAccessibleName(remove);
-    }
+    close_->setTip(remove);
 }
 
 } // namespace briefing

@@ -5,9 +5,10 @@
 #include <QFrame>
 
 class QLabel;
-class QToolButton;
 
 namespace briefing {
+
+class IconButton;
 
 // One chosen entry: its label and a close (×) icon button that asks for its removal.
 class RemovableChip final : public QFrame {
@@ -18,7 +19,7 @@ public:
     // entry: the text kept in the selection; caption: its label in the language.
     void setEntry(AppLanguage language, const QString& entry, const QString& caption);
     const QString& entry() const { return entry_; }
-    QToolButton* closeButton() const { return close_; }
+    IconButton* closeButton() const { return close_; }
 
 signals:
     void removeRequested(const QString& entry);
@@ -26,7 +27,7 @@ signals:
 private:
     QString entry_;
     QLabel* caption_;
-    QToolButton* close_;
+    IconButton* close_;
 };
 
 } // namespace briefing

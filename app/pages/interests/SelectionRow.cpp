@@ -4,6 +4,7 @@
 #include "pages/interests/InterestsPage.h"
 #include "pages/interests/RemovableChip.h"
 #include "pages/interests/WrappingRowLayout.h"
+#include "look/Buttons.h"
 #include "look/Theme.h"
 #include "support/OrderedStringSet.h"
 
@@ -27,18 +28,28 @@ SelectionRow::SelectionRow(QWidget* parent)
     column->setSpacing(10);
     column->addWidget(count_);
     column->addWidget(chips_);
+    // One chip made with the page holds the row's place in the Tab order; the chips
+    // made later are put after it.
+    addChip()->hide();
+}
+
+RemovableChip* SelectionRow::addChip()
+{
+    auto* chip = new RemovableChip(chips_);
+    connect(chip, &RemovableChip::removeRequested, this, &SelectionRow::removeRequested);
+    chips_->layout()->addWidget(chip);
+    if (!pool_.isEmpty())
+        QWidget::setTabOrder(pool_.last()->closeButton(), chip->closeButton());
+    pool_.append(chip);
+    return chip;
 }
 
 void SelectionRow::setInputs(AppLanguage language, const OrderedStringSet& details, bool isPlusPreview)
 {
     count_->setText(selectionCountText(language, details.size(), isPlusPreview));
     const QStringList& entries = details.values();
-    while (pool_.size() < entries.size()) {
-        auto* chip = new RemovableChip(chips_);
-        connect(chip, &RemovableChip::removeRequested, this, &SelectionRow::removeRequested);
-        chips_->layout()->addWidget(chip);
-        pool_.append(chip);
-    }
+    while (pool_.size() < entries.size())
+        addChip();
     for (qsizetype i = 0; i < pool_.size(); ++i) {
         RemovableChip* chip = pool_.at(i);
         if (i < entries.size())

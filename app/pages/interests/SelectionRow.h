@@ -27,6 +27,8 @@ signals:
     void removeRequested(const QString& entry);
 
 private:
+    RemovableChip* addChip();
+
     QLabel* count_;
     QWidget* chips_;
     QList<RemovableChip*> pool_;

@@ -1,9 +1,9 @@
 // The app through its accessibility interface, as a screen reader drives it: actions
 // and reads of the control tree interleaved, on the real pages in the shell.
+#include "Outcome.h"
 #include "ScreenReader.h"
 
 #include "app/shell/ShellFixture.h"
-#include "app/shell/StateSnapshot.h"
 
 #include <QAccessibleActionInterface>
 
@@ -64,19 +64,6 @@ struct ToggleCase {
     friend void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// What a tap left behind: the shell's state, the page's texts and every toggle's state.
-struct Outcome {
-    StateSnapshot state;
-    QStringList texts;
-    QStringList toggles;
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-    friend void PrintTo(const Outcome& o, std::ostream* os)
-    {
-        PrintTo(o.state, os);
-        *os << "\n  toggles: " << o.toggles.join(QStringLiteral(", ")).toStdString();
-    }
-};
-
 class ToggleAction : public AccessibilityInTheShell, public ::testing::WithParamInterface<ToggleCase> {
 protected:
     QAccessibleInterface* open(const ToggleCase& c)
@@ -92,14 +79,7 @@ protected:
         return reader.find(c.control, c.role);
     }
 
-    Outcome outcome() const
-    {
-        ScreenReader reader(app.get());
-        QStringList toggles;
-        for (QAccessibleInterface* node : reader.all({QAccessible::CheckBox, QAccessible::RadioButton}))
-            toggles << node->text(QAccessible::Name) + (node->state().checked ? QStringLiteral(" on") : QStringLiteral(" off"));
-        return Outcome{StateSnapshot::of(state()), testing_support::visibleTexts(app.get()), toggles};
-    }
+    Outcome outcome() const { return Outcome::of(state(), app.get()); }
 
     void restart()
     {

@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 
+#include "look/Buttons.h"
 #include "look/LanguageSelector.h"
 #include "pages/account/AccountModeButton.h"
 

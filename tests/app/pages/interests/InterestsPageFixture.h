@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/ShellFixture.h"
+#include "look/Buttons.h"
 #include "pages/interests/ChoiceChip.h"
 #include "pages/interests/ChoiceChipRow.h"
 #include "pages/interests/InterestsPage.h"
