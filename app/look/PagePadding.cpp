@@ -30,7 +30,7 @@ PagePadding::PagePadding(QWidget* content, qreal maxContentWidth, QWidget* paren
 
 int PagePadding::heightForWidth(int width) const
 {
-    const PageColumn column = pageColumn(width, maxContentWidth_);
+    const PageColumn column = pageColumn(pageWidth(width), maxContentWidth_);
     const int contentHeight = content_->hasHeightForWidth() ? content_->heightForWidth(column.contentWidth)
                                                             : content_->sizeHint().height();
     return std::max(contentHeight, content_->minimumSizeHint().height());
@@ -65,9 +65,18 @@ bool PagePadding::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void PagePadding::setPageWidth(int width)
+{
+    if (pageWidth_ == width)
+        return;
+    pageWidth_ = width;
+    updateGeometry();
+    place();
+}
+
 void PagePadding::place()
 {
-    const PageColumn column = pageColumn(width(), maxContentWidth_);
+    const PageColumn column = pageColumn(pageWidth(width()), maxContentWidth_);
     content_->setGeometry(column.contentLeft, 0, column.contentWidth, height());
 }
 

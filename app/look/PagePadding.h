@@ -15,7 +15,8 @@ struct PageColumn {
 PageColumn pageColumn(int availableWidth, qreal maxContentWidth);
 
 // Lays its one child (the page's body) out in the page column, applied afresh on every
-// layout; the child keeps the full height.
+// layout; the child keeps the full height. The column is worked out from the width of
+// the whole page area, which may be wider than this widget (a scroll bar beside it).
 class PagePadding final : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
 
     QWidget* content() const { return content_; }
     qreal maxContentWidth() const { return maxContentWidth_; }
+    // The width of the page area; 0: this widget's own width.
+    void setPageWidth(int width);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,9 +38,11 @@ protected:
 
 private:
     void place();
+    int pageWidth(int ownWidth) const { return pageWidth_ > 0 ? pageWidth_ : ownWidth; }
 
     QWidget* content_;
     qreal maxContentWidth_;
+    int pageWidth_ = 0;
 };
 
 } // namespace briefing

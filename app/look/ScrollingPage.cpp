@@ -53,6 +53,14 @@ ScrollingPage::ScrollingPage(qreal maxContentWidth, QWidget* parent)
     setWidget(padding_);
 }
 
+void ScrollingPage::resizeEvent(QResizeEvent* event)
+{
+    // The column is measured on the whole page area, so a scroll bar coming or going
+    // neither narrows it nor moves it off centre.
+    padding_->setPageWidth(width());
+    QScrollArea::resizeEvent(event);
+}
+
 bool ScrollingPage::event(QEvent* event)
 {
     // A page that is not on screen does not lay its whole text out again at every

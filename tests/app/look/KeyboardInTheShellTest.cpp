@@ -107,6 +107,8 @@ TEST_P(Arrival, FocusLandsOnTheFirstControlAndEveryTabStopIsANamedControlThatSho
         settle();
     }
     first->setFocus(Qt::TabFocusReason);
+    // A reader on the keyboard: the ring shows from the first key on.
+    QTest::keyClick(first, Qt::Key_Shift);
     std::vector<QWidget*> stops;
     std::map<QWidget*, QImage> focusedLook;
     do {

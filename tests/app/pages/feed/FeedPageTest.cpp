@@ -180,7 +180,7 @@ TEST_F(FeedPageFixture, CardsTakeTheFullWidthOfThePageColumn)
         build(AppLanguage::en, false, false, true);
         auto* padding = page.findChild<briefing::PagePadding*>();
         ASSERT_NE(padding, nullptr);
-        const briefing::PageColumn column = briefing::pageColumn(padding->width(), 1040);
+        const briefing::PageColumn column = briefing::pageColumn(page.width(), 1040);
         for (briefing::NewsCard* card : page.findChildren<briefing::NewsCard*>()) {
             EXPECT_EQ(card->width(), column.contentWidth) << width;
             EXPECT_EQ(card->mapTo(padding, QPoint(0, 0)).x(), column.contentLeft) << width;
