@@ -17,6 +17,10 @@ int main(int argc, char** argv)
         QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     }
+    // What the app keeps in the user's data folder (kept writes) stays inside the run.
+    QTemporaryDir dataDir;
+    if (dataDir.isValid())
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataDir.path()));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

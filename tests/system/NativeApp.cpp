@@ -1,5 +1,7 @@
 #include "NativeApp.h"
 
+#include "NativeCloudContext.h"
+
 #include <corvalind/cloud/native/plugins.h>
 
 #include <QProcessEnvironment>
@@ -11,12 +13,26 @@ NativeApp::NativeApp()
     CvCloudDocumentsPluginRegister(harness_.registrar(CV_CLOUD_DOCUMENTS_PLUGIN));
     CvCloudAuthPluginRegister(harness_.registrar(CV_CLOUD_AUTH_PLUGIN));
     CvCloudCorePluginRegister(harness_.registrar(CV_CLOUD_CORE_PLUGIN));
+    // The document half's retries run on the test's clock too.
+    context_ = &cv::cloud::native::NativeCloudContext::acquire(messenger());
+    context_->setTimerSource(&clock_);
     harness_.runEntry();
     cloud_ = std::make_unique<cv::cloud::ChannelCloudClients>(harness_.messenger());
     documents_ = std::make_unique<RecordedDocuments>(cloud_->clients().documents);
 }
 
-NativeApp::~NativeApp() = default;
+NativeApp::~NativeApp()
+{
+    documents_.reset();
+    cloud_.reset();
+    context_->setTimerSource(nullptr);
+    cv::cloud::native::NativeCloudContext::release(messenger());
+}
+
+CvMessenger* NativeApp::messenger() const
+{
+    return cv_registrar_get_messenger(harness_.registrar(CV_CLOUD_CORE_PLUGIN));
+}
 
 native_test::Outcome<void> NativeApp::initialize()
 {

@@ -18,6 +18,10 @@
 
 #include <memory>
 
+namespace cv::cloud::native {
+class NativeCloudContext;
+}
+
 namespace system_test {
 
 class NativeApp {
@@ -36,10 +40,13 @@ public:
     briefing::AppServices services();
 
 private:
+    CvMessenger* messenger() const;
+
     testing_support::EngineHarness harness_;
     std::unique_ptr<cv::cloud::ChannelCloudClients> cloud_;
     std::unique_ptr<RecordedDocuments> documents_;
     testing_support::VirtualClock clock_;
+    cv::cloud::native::NativeCloudContext* context_ = nullptr;
 };
 
 } // namespace system_test

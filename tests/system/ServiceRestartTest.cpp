@@ -1,6 +1,7 @@
 // The local cloud service going away under the shell's saves, and coming back on the same
 // port and database: the app neither crashes nor says anything, keeps what is on screen,
-// and what the client reported as written is still stored afterwards.
+// what the client reported as written is still stored afterwards, and what it could not
+// write reaches the service once it is back.
 #include "HoldingProxy.h"
 #include "NativeApp.h"
 #include "ServiceReaders.h"
@@ -52,7 +53,9 @@ protected:
         proxy = std::make_unique<system_test::HoldingProxy>(cloud->port());
         const QByteArray host = proxy->hostAndPort().toUtf8();
         const std::initializer_list<std::pair<const char*, QByteArray>> values{
-            {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "3000"}};
+            {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "3000"},
+            // Kept writes in a folder of this test's own.
+            {"XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data")))}};
         settings = std::make_unique<native_test::ScopedSettings>(values);
         ASSERT_TRUE(system_test::createVerifiedReader(*cloud, kEmail, kPassword).has_value());
         app = std::make_unique<NativeApp>();
@@ -139,15 +142,14 @@ TEST_F(ServiceRestarts, AStopUnderSavesIsSilentKeepsTheScreenAndTheNextSaveStore
     EXPECT_EQ(capture->appLines(), QStringList());
 }
 
-TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedWritten)
+TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedWrittenAndSendsTheRestLater)
 {
     constexpr int kSaves = 60;
-    constexpr int kKillAfter = 12;
     int acknowledged = 0;
-    // After some answers have got through, a write reaches the service but its answer
-    // never comes back: the service is killed while the proxy holds it.
+    // Once the first answer has got through, the next write reaches the service but its
+    // answer never comes back: the service is killed while the proxy holds it.
     app->documents().onWriteEnded = [&](std::size_t index) {
-        if (writes()[index].acknowledged() && ++acknowledged == kKillAfter)
+        if (writes()[index].acknowledged() && ++acknowledged == 1)
             proxy->hold();
     };
     cloud->clearRequests();
@@ -157,7 +159,7 @@ TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedW
         chosen.append(QStringLiteral("detail %1").arg(i));
         state().toggleDetail(chosen.last());
     }
-    ASSERT_TRUE(waitUntil([&] { return acknowledged >= kKillAfter && cloud->requests().count(kCommit) > acknowledged; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return acknowledged >= 1 && cloud->requests().count(kCommit) > 1; }, 10000));
     cloud->kill();
     proxy->cut();
     proxy->release();
@@ -183,6 +185,17 @@ TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedW
     const QStringList storedDetails = texts(stored->value(QStringLiteral("selectedDetails")));
     EXPECT_EQ(storedDetails, chosen.mid(0, storedDetails.size()));
     EXPECT_GE(storedDetails.size(), lastAcknowledged + 1) << "a save the client reported written was lost";
+
+    // The saves whose answers were lost were kept: the next retry stores the last state
+    // without another save.
+    app->clock().advance(std::chrono::seconds(1));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const std::optional<QCborMap> now = system_test::storedProfile(*cloud, kEmail, kPassword);
+            return now && texts(now->value(QStringLiteral("selectedDetails"))) == chosen;
+        },
+        10000))
+        << "the kept saves did not reach the service";
 
     state().toggleGenre(QStringLiteral("映画"));
     ASSERT_TRUE(waitForCalls());

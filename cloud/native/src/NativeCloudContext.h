@@ -3,6 +3,7 @@
 #include "AppOptions.h"
 #include "IdTokenSource.h"
 
+#include <corvalind/engine/TimerSource.h>
 #include <corvalind/engine/engine.h>
 
 #include <QCborValue>
@@ -37,9 +38,15 @@ public:
     IdTokenSource* idTokenSource() const { return idTokenSource_; }
     void setIdTokenSource(IdTokenSource* source) { idTokenSource_ = source; }
 
+    // Where the halves take their timers (the document half's retries); none: the event
+    // loop's. Tests drive time through it.
+    cv::engine::TimerSource* timerSource() const { return timerSource_; }
+    void setTimerSource(cv::engine::TimerSource* source) { timerSource_ = source; }
+
 private:
     std::optional<AppOptions> options_;
     IdTokenSource* idTokenSource_ = nullptr;
+    cv::engine::TimerSource* timerSource_ = nullptr;
     std::vector<std::pair<QString, Initializer>> initializers_;
     int users_ = 0;
 };

@@ -1,58 +1,111 @@
 #pragma once
 
-#include <QHash>
+#include "NativeError.h"
+#include "documents/CommitCall.h"
+
+#include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <coroutine>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
+
+namespace cv::engine {
+class PeriodicTimer;
+class TimerSource;
+} // namespace cv::engine
 
 namespace cv::cloud::native {
 
-// Lets the writes of one document reach the database one after another, in the order
-// they arrived; writes to different documents do not wait for each other.
-//
-//     co_await queue.enter(key);
-//     DocumentWriteQueue::Turn turn(queue, key); // the next write starts when it ends
+class PendingWriteStore;
+
+// How one try to send a write ended.
+struct WriteAttempt {
+    enum class Outcome {
+        Written,
+        Refused,     // the database will not take it: given up
+        Unreachable, // no answer, or one that says to try later
+        NoReader,    // no token of the write's account to send it with
+    };
+    Outcome outcome = Outcome::Written;
+    std::optional<NativeError> error;
+};
+
+// The writes of each document of each account, sent one after another in the order they
+// were made. A write made with an account's token is kept on disk (PendingWriteStore)
+// until the database has it: when the database cannot be reached, or the account is not
+// signed in, it waits and is tried again with a growing pause, at once when the database
+// next answers anything, and before the document is read. It is only ever sent with a
+// token of its own account. A write not under way yet takes in a later merge of the same
+// document; a whole write makes the writes before it unnecessary. A write without an
+// account (no token) is sent once, as it is.
 class DocumentWriteQueue {
-    struct Lane {
-        bool busy = false;
-        std::deque<std::coroutine_handle<>> waiting;
-    };
-
 public:
-    class EnterAwaiter {
+    // Sends one write of `uid` (empty: of no account) with a token of that account: the
+    // one it was made with, or a newer one.
+    using Sender = std::function<QCoro::Task<WriteAttempt>(QString uid, CommitCall call, QString tokenWhenMade)>;
+    using Timers = std::function<cv::engine::TimerSource&()>;
+
+    static constexpr std::chrono::milliseconds kFirstRetry{1000};
+    static constexpr std::chrono::milliseconds kLongestRetry{60000};
+    // A larger write (the database takes none) is sent, but not kept.
+    static constexpr qsizetype kMaxKeptWriteBytes = 1024 * 1024;
+
+    DocumentWriteQueue(Sender sender, Timers timers);
+    // Writes still waiting are answered "cancelled"; what is kept stays on disk.
+    ~DocumentWriteQueue();
+    DocumentWriteQueue(const DocumentWriteQueue&) = delete;
+    DocumentWriteQueue& operator=(const DocumentWriteQueue&) = delete;
+
+    // From now on writes are kept in `store`; those an earlier run kept there for documents
+    // under `documentsRoot` are taken up and sent once their account's token is there.
+    void keepIn(std::unique_ptr<PendingWriteStore> store, const QString& documentsRoot);
+
+    // co_await gives the error the write (or flush) ended with, none when it succeeded.
+    class Waiter {
     public:
-        EnterAwaiter(DocumentWriteQueue& queue, QString key) : queue_(queue), key_(std::move(key)) {}
-        bool await_ready();
-        void await_suspend(std::coroutine_handle<> waiting);
-        void await_resume() const noexcept {}
+        struct State;
+        explicit Waiter(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        bool await_ready() const noexcept;
+        void await_suspend(std::coroutine_handle<> waiting) noexcept;
+        std::optional<NativeError> await_resume() const;
 
     private:
-        DocumentWriteQueue& queue_;
-        QString key_;
+        std::shared_ptr<State> state_;
     };
 
-    // Holds the document's turn and hands it to the next write when it ends.
-    class Turn {
-    public:
-        Turn(std::shared_ptr<DocumentWriteQueue> queue, QString key) : queue_(std::move(queue)), key_(std::move(key)) {}
-        ~Turn();
-        Turn(const Turn&) = delete;
-        Turn& operator=(const Turn&) = delete;
-
-    private:
-        std::shared_ptr<DocumentWriteQueue> queue_;
-        QString key_;
-    };
-
-    // Resumes once every earlier write of `key` has ended.
-    EnterAwaiter enter(const QString& key) { return EnterAwaiter(*this, key); }
+    // `call` must already be known to be well formed. Ends when the write was written, was
+    // refused, or could not be sent this time; in the last case, when it is kept, its error
+    // says so and it goes on later.
+    Waiter add(const QString& uid, CommitCall call, QString tokenWhenMade);
+    // Ends once every write of the document made so far has been tried (now, not after a
+    // pause); what is still kept afterwards is pending().
+    Waiter flush(const QString& uid, const QString& documentName);
+    std::vector<CommitCall> pending(const QString& uid, const QString& documentName) const;
+    // The database answered: documents waiting for a retry try now.
+    void contactMade();
 
 private:
-    void leave(const QString& key);
+    struct Entry;
+    struct Lane;
+    using LaneKey = std::pair<QString, QString>; // uid, document name
 
-    QHash<QString, Lane> lanes_;
+    std::shared_ptr<Lane> laneFor(const QString& uid, const QString& documentName);
+    void kick(const std::shared_ptr<Lane>& lane);
+    QCoro::Task<> run(std::shared_ptr<Lane> lane);
+    void waitForRetry(const std::shared_ptr<Lane>& lane);
+    void persist(Lane& lane);
+    void settle(const std::shared_ptr<Lane>& lane);
+
+    Sender sender_;
+    Timers timers_;
+    std::unique_ptr<PendingWriteStore> store_;
+    std::map<LaneKey, std::shared_ptr<Lane>> lanes_;
 };
 
 } // namespace cv::cloud::native

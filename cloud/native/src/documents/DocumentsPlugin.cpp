@@ -5,6 +5,9 @@
 #include "documents/CommitCall.h"
 #include "documents/DocumentWriteQueue.h"
 #include "documents/GetDocumentCall.h"
+#include "documents/IdTokenOwner.h"
+#include "documents/PendingWriteStore.h"
+#include "documents/PendingWrites.h"
 #include "rest/BackendErrors.h"
 #include "rest/RestTransport.h"
 
@@ -39,8 +42,12 @@ DocumentsPlugin::DocumentsPlugin(CvPluginRegistrar* registrar)
     : ChannelPlugin(registrar, channel::kDocumentsChannel, QStringLiteral("internal"))
     , context_(NativeCloudContext::acquire(messenger()))
     , transport_(new RestTransport(RestTransport::timeoutFromEnvironment(), this))
-    , writes_(std::make_shared<DocumentWriteQueue>())
 {
+    writes_ = std::make_unique<DocumentWriteQueue>(
+        [this](QString uid, CommitCall call, QString tokenWhenMade) {
+            return sendWrite(std::move(uid), std::move(call), std::move(tokenWhenMade));
+        },
+        [this]() -> cv::engine::TimerSource& { return timers(); });
     context_.addInitializer(QStringLiteral(CV_CLOUD_DOCUMENTS_PLUGIN), [self = QPointer<DocumentsPlugin>(this)](const AppOptions& options) {
         if (!self)
             throw cancelled();
@@ -50,13 +57,25 @@ DocumentsPlugin::DocumentsPlugin(CvPluginRegistrar* registrar)
 
 DocumentsPlugin::~DocumentsPlugin()
 {
+    // Before the transport goes: writes under way end as cancelled and stay kept.
+    writes_.reset();
     context_.removeInitializer(QStringLiteral(CV_CLOUD_DOCUMENTS_PLUGIN));
     NativeCloudContext::release(messenger());
 }
 
+cv::engine::TimerSource& DocumentsPlugin::timers()
+{
+    cv::engine::TimerSource* chosen = context_.timerSource();
+    return chosen ? *chosen : eventLoopTimers_;
+}
+
 QCoro::Task<QCborValue> DocumentsPlugin::initialize(AppOptions options)
 {
-    endpoints_ = ServiceEndpoints::resolve(options.projectId, options.apiKey);
+    // The core half lets the same app be initialised again, and only that.
+    if (!endpoints_) {
+        endpoints_ = ServiceEndpoints::resolve(options.projectId, options.apiKey);
+        writes_->keepIn(std::make_unique<PendingWriteStore>(), endpoints_->documentsRoot());
+    }
     co_return QCborMap();
 }
 
@@ -99,18 +118,10 @@ QCoro::Task<QString> DocumentsPlugin::idToken(bool forceRefresh)
     co_return token.value_or(QString());
 }
 
-QCoro::Task<RestResponse> DocumentsPlugin::sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest)
-{
-    co_return co_await sendAuthorized(std::move(makeRequest), idToken(false));
-}
-
 QCoro::Task<RestResponse> DocumentsPlugin::sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest,
-                                                          QCoro::Task<QString> firstToken)
+                                                          QString token)
 {
     QPointer<DocumentsPlugin> self(this);
-    QString token = co_await std::move(firstToken);
-    if (!self)
-        throw cancelled();
     const RestRequest first = makeRequest(token);
     RestResponse response = co_await transport_->send(first);
     if (response.httpStatus != 401 || token.isEmpty())
@@ -131,25 +142,50 @@ QCoro::Task<QCborValue> DocumentsPlugin::get(QCborMap args)
 {
     const ServiceEndpoints endpoints = requireEndpoints();
     const GetDocumentCall call{checkedSegment(args, "collection"), checkedSegment(args, "id")};
+    const QString documentName = QStringLiteral("%1/%2/%3").arg(endpoints.documentsRoot(), call.collection, call.id);
     const std::function<RestRequest(const QString&)> makeRequest = [call, endpoints](const QString& token) {
         return call.request(endpoints, token);
     };
-    const RestResponse response = co_await sendAuthorized(makeRequest);
+    QPointer<DocumentsPlugin> self(this);
+    const QString token = co_await idToken(false);
+    if (!self)
+        throw cancelled();
+    // What this account's writes left is read, not what was there before them.
+    const QString uid = idTokenOwner(token);
+    if (!uid.isEmpty()) {
+        co_await writes_->flush(uid, documentName);
+        if (!self)
+            throw cancelled();
+    }
+    const RestResponse response = co_await sendAuthorized(makeRequest, token);
+    if (!self)
+        throw cancelled();
     QCborMap reply;
+    bool exists = false;
+    QCborMap data;
     if (response.httpStatus == 404
         && response.errorObject().value(QStringLiteral("status")).toString() == QLatin1String("NOT_FOUND")) {
-        reply.insert(QStringLiteral("exists"), false);
-        reply.insert(QStringLiteral("data"), QCborMap());
-        co_return reply;
-    }
-    if (!response.ok())
+        exists = false;
+    } else if (!response.ok()) {
         throw documentsFailure(response);
-    const std::optional<GetDocumentCall::Response> document =
-        response.json.isMap() ? GetDocumentCall::parse(response.json.toMap()) : std::nullopt;
-    if (!document)
-        throw NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."));
-    reply.insert(QStringLiteral("exists"), true);
-    reply.insert(QStringLiteral("data"), document->data);
+    } else {
+        const std::optional<GetDocumentCall::Response> document =
+            response.json.isMap() ? GetDocumentCall::parse(response.json.toMap()) : std::nullopt;
+        if (!document)
+            throw NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."));
+        exists = true;
+        data = document->data;
+    }
+    writes_->contactMade();
+    // Writes the database could not take just now still count for the reader.
+    if (!uid.isEmpty()) {
+        if (const std::vector<CommitCall> kept = writes_->pending(uid, documentName); !kept.empty()) {
+            data = overlayPending(data, kept);
+            exists = true;
+        }
+    }
+    reply.insert(QStringLiteral("exists"), exists);
+    reply.insert(QStringLiteral("data"), data);
     co_return reply;
 }
 
@@ -158,34 +194,92 @@ QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
     const ServiceEndpoints endpoints = requireEndpoints();
     const QString collection = checkedSegment(args, "collection");
     const QString id = checkedSegment(args, "id");
-    const CommitCall call{QStringLiteral("%1/%2/%3").arg(endpoints.documentsRoot(), collection, id),
-                          args.value(QStringLiteral("data")).toMap(), args.value(QStringLiteral("merge")).isTrue()};
-    // Built now, so that a malformed write fails before it waits for its turn.
-    const RestRequest withoutToken = call.request(endpoints, QString());
+    CommitCall call{QStringLiteral("%1/%2/%3").arg(endpoints.documentsRoot(), collection, id),
+                    args.value(QStringLiteral("data")).toMap(), args.value(QStringLiteral("merge")).isTrue()};
+    // Checked now, so that a malformed write fails before it waits for its turn.
+    call.body();
 
-    const std::shared_ptr<DocumentWriteQueue> writes = writes_;
-    const QString key = collection + QLatin1Char('/') + id;
     QPointer<DocumentsPlugin> self(this);
-    // The write belongs to the account signed in when it was made: its token is asked
-    // for now, so a sign-out while it waits for its turn does not drop it.
-    QCoro::Task<QString> token = idToken(false);
-    co_await writes->enter(key);
-    DocumentWriteQueue::Turn turn(writes, key);
+    // The write belongs to the account signed in when it was made: its token is asked for
+    // now, so a sign-out while it waits for its turn does not drop it.
+    const QString token = co_await idToken(false);
     if (!self)
         throw cancelled();
-    const std::function<RestRequest(const QString&)> makeRequest = [withoutToken](const QString& token) {
-        RestRequest request = withoutToken;
-        request.bearerToken = token;
-        return request;
-    };
-    const RestResponse response = co_await sendAuthorized(makeRequest, std::move(token));
-    if (!response.ok())
-        throw documentsFailure(response);
-    // Only the database's commit answer says the write was applied; anything else in a
-    // 200 (a page of a proxy, a cut-off body) is not reported as written.
-    if (!response.json.isMap())
-        throw NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."));
+    const std::optional<NativeError> failure = co_await writes_->add(idTokenOwner(token), std::move(call), token);
+    if (failure)
+        throw *failure;
     co_return QCborValue(QCborValue::Null);
+}
+
+QCoro::Task<WriteAttempt> DocumentsPlugin::sendWrite(QString uid, CommitCall call, QString tokenWhenMade)
+{
+    using Outcome = WriteAttempt::Outcome;
+    QPointer<DocumentsPlugin> self(this);
+    const ServiceEndpoints endpoints = requireEndpoints();
+    QString token = tokenWhenMade;
+    bool tokenIsCurrent = uid.isEmpty();
+    if (!uid.isEmpty()) {
+        // Only a token of the write's own account: the one signed in now, or, while it is
+        // still the account's, the one the write was made with.
+        QString current;
+        try {
+            current = co_await idToken(false);
+        } catch (const NativeError& error) {
+            if (error.code() == QLatin1String("cancelled"))
+                throw;
+            if (error.code() == QLatin1String("unavailable"))
+                co_return WriteAttempt{Outcome::Unreachable, error};
+        }
+        if (!self)
+            throw cancelled();
+        if (idTokenOwner(current) == uid) {
+            token = current;
+            tokenIsCurrent = true;
+        } else if (idTokenOwner(tokenWhenMade) != uid) {
+            co_return WriteAttempt{Outcome::NoReader, NativeError(QStringLiteral("unauthenticated"),
+                                                                  QStringLiteral("The write's account is not signed in."))};
+        }
+    }
+    RestRequest request = call.request(endpoints, token);
+    RestResponse response = co_await transport_->send(request);
+    if (!self)
+        throw cancelled();
+    if (response.httpStatus == 401 && !token.isEmpty() && tokenIsCurrent) {
+        // Expired, or the database's clock runs ahead of ours: once more with a fresh token.
+        QString fresh;
+        try {
+            fresh = co_await idToken(true);
+        } catch (const NativeError& error) {
+            if (error.code() == QLatin1String("cancelled"))
+                throw;
+            if (error.code() == QLatin1String("unavailable"))
+                co_return WriteAttempt{Outcome::Unreachable, error};
+        }
+        if (!self)
+            throw cancelled();
+        if (!fresh.isEmpty() && (uid.isEmpty() || idTokenOwner(fresh) == uid)) {
+            request.bearerToken = fresh;
+            response = co_await transport_->send(request);
+            if (!self)
+                throw cancelled();
+        }
+    }
+
+    if (response.ok()) {
+        // Only the database's commit answer says the write was applied; anything else in a
+        // 200 (a page of a proxy, a cut-off body) is not taken as written.
+        if (response.json.isMap())
+            co_return WriteAttempt{Outcome::Written, std::nullopt};
+        co_return WriteAttempt{Outcome::Unreachable,
+                               NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."))};
+    }
+    const NativeError failure = documentsFailure(response);
+    const int status = response.httpStatus;
+    if (!response.answered() || status == 408 || status == 429 || status >= 500)
+        co_return WriteAttempt{Outcome::Unreachable, failure};
+    if (status == 401)
+        co_return WriteAttempt{uid.isEmpty() ? Outcome::Refused : Outcome::NoReader, failure};
+    co_return WriteAttempt{Outcome::Refused, failure};
 }
 
 } // namespace cv::cloud::native

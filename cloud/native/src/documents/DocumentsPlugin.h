@@ -6,6 +6,8 @@
 #include "rest/RestResponse.h"
 #include "rest/ServiceEndpoints.h"
 
+#include <corvalind/engine/TimerSource.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,10 +17,14 @@ namespace cv::cloud::native {
 class DocumentWriteQueue;
 class NativeCloudContext;
 class RestTransport;
+struct CommitCall;
+struct WriteAttempt;
 
 // The document-database client's native half: reads and writes single documents over
 // the database's REST protocol, as the signed-in account (its ID token comes from the
-// authentication half). Writes to one document are sent one after another, in order.
+// authentication half). Writes to one document are sent one after another, in order; a
+// write of an account that the database has not confirmed is kept until it does
+// (DocumentWriteQueue), and a read of the document sends it first.
 class DocumentsPlugin final : public ChannelPlugin {
     Q_OBJECT
 public:
@@ -32,19 +38,19 @@ private:
     QCoro::Task<QCborValue> initialize(AppOptions options);
     QCoro::Task<QCborValue> get(QCborMap args);
     QCoro::Task<QCborValue> set(QCborMap args);
-    // Sends with the current ID token; a refusal for the token is retried once with a
-    // refreshed one.
-    QCoro::Task<RestResponse> sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest);
-    // The same with the first token already asked for.
-    QCoro::Task<RestResponse> sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest,
-                                             QCoro::Task<QString> firstToken);
+    // Sends with `token`; a refusal for the token is retried once with a refreshed one.
+    QCoro::Task<RestResponse> sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest, QString token);
+    // One try of a queued write, only ever with a token of `uid` (any token for none).
+    QCoro::Task<WriteAttempt> sendWrite(QString uid, CommitCall call, QString tokenWhenMade);
     QCoro::Task<QString> idToken(bool forceRefresh);
     const ServiceEndpoints& requireEndpoints() const;
+    cv::engine::TimerSource& timers();
 
     NativeCloudContext& context_;
     RestTransport* transport_;
     std::optional<ServiceEndpoints> endpoints_;
-    std::shared_ptr<DocumentWriteQueue> writes_;
+    cv::engine::QtTimerSource eventLoopTimers_;
+    std::unique_ptr<DocumentWriteQueue> writes_;
 };
 
 } // namespace cv::cloud::native
