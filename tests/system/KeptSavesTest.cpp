@@ -248,4 +248,53 @@ TEST(KeptSaveUnderARead, AReadWhileTheSaveStillCannotBeSentShowsTheSaveOverWhatI
     EXPECT_FALSE((*read.value)->contains(QStringLiteral("updatedAt"))) << "a server time was made up";
 }
 
+TEST(KeptSaveUnderARead, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInReader)
+{
+    using Answer = system_test::ScriptedHttpServer::Answer;
+    QTemporaryDir data;
+    bool online = true;
+    QList<QByteArray> commits;
+    // Tokens that are always due for a refresh, so that every call asks for one.
+    const QByteArray claims = QByteArray(R"({"sub":"scripted-uid"})").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray token = "eyJhbGciOiJIUzI1NiJ9." + claims + ".c2ln";
+    system_test::ScriptedHttpServer server;
+    server.setScript([&](const system_test::ScriptedHttpServer::Request& request) {
+        if (request.path.endsWith("accounts:signInWithPassword"))
+            return Answer::http(200, "OK",
+                                R"({"localId":"scripted-uid","email":"reader@example.com","idToken":")" + token
+                                    + R"(","refreshToken":"r","expiresIn":"1","registered":true})");
+        if (!online)
+            return Answer::reset();
+        if (request.path.endsWith("/token"))
+            return Answer::http(200, "OK",
+                                R"({"id_token":")" + token
+                                    + R"(","refresh_token":"r","expires_in":"1","user_id":"scripted-uid","project_id":"demo-corvalind"})");
+        if (request.path.endsWith(":commit")) {
+            commits.append(request.body);
+            return Answer::http(200, "OK", R"({"writeResults":[{}],"commitTime":"2026-12-16T07:30:00.000001Z"})");
+        }
+        return readsButTakesNoWrite(request);
+    });
+    const QByteArray host = server.hostAndPort().toUtf8();
+    native_test::ScopedSettings settings({{"FIREBASE_AUTH_EMULATOR_HOST", host},
+                                          {"FIRESTORE_EMULATOR_HOST", host},
+                                          {"XDG_DATA_HOME", QFile::encodeName(data.path())}});
+    NativeApp app;
+    ASSERT_TRUE(app.initialize().ok());
+    ASSERT_TRUE(app.signIn(QStringLiteral("reader@example.com"), kPassword).ok());
+
+    online = false;
+    const cv::cloud::DocumentPath profile{QStringLiteral("users"), QStringLiteral("scripted-uid")};
+    QCborMap save;
+    save.insert(QStringLiteral("language"), QStringLiteral("en"));
+    const auto saved = native_test::finish(app.clients().documents.set(profile, save, cv::cloud::WriteMode::Merge));
+    EXPECT_EQ(saved.code(), QStringLiteral("unavailable"));
+
+    online = true;
+    const auto read = native_test::finish(app.clients().documents.get(profile));
+    ASSERT_TRUE(read.ok()) << read.describe();
+    ASSERT_EQ(commits.size(), 1) << "the save was not kept";
+    EXPECT_TRUE(commits[0].contains(R"("language":{"stringValue":"en"})")) << commits[0].constData();
+}
+
 } // namespace

@@ -15,6 +15,9 @@ class IdTokenSource {
 public:
     virtual ~IdTokenSource() = default;
     virtual QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) = 0;
+    // The uid of the signed-in account, without asking the service (its token may be due
+    // for a refresh that cannot be had just now); empty when nobody is signed in.
+    virtual QString signedInUid() const { return {}; }
 };
 
 } // namespace cv::cloud::native

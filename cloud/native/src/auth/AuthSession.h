@@ -60,6 +60,7 @@ public:
     QCoro::Task<> signOut();
 
     QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override;
+    QString signedInUid() const override { return session_ ? session_->account.uid : QString(); }
 
     // The ID token in use and its end, as of now (empty and 0 when there is none).
     QString currentIdToken() const;

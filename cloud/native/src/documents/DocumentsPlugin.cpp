@@ -202,10 +202,27 @@ QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
     QPointer<DocumentsPlugin> self(this);
     // The write belongs to the account signed in when it was made: its token is asked for
     // now, so a sign-out while it waits for its turn does not drop it.
-    const QString token = co_await idToken(false);
+    QString token;
+    std::optional<NativeError> tokenFailure;
+    try {
+        token = co_await idToken(false);
+    } catch (const NativeError& error) {
+        if (error.code() == QLatin1String("cancelled"))
+            throw;
+        tokenFailure = error;
+    }
     if (!self)
         throw cancelled();
-    const std::optional<NativeError> failure = co_await writes_->add(idTokenOwner(token), std::move(call), token);
+    QString uid = idTokenOwner(token);
+    if (tokenFailure) {
+        // The token could not be refreshed just now; the write still is the signed-in
+        // account's, and is kept for it.
+        IdTokenSource* source = context_.idTokenSource();
+        uid = source && tokenFailure->code() == QLatin1String("unavailable") ? source->signedInUid() : QString();
+        if (uid.isEmpty())
+            throw *tokenFailure;
+    }
+    const std::optional<NativeError> failure = co_await writes_->add(uid, std::move(call), token);
     if (failure)
         throw *failure;
     co_return QCborValue(QCborValue::Null);
