@@ -221,26 +221,44 @@ system_test::ScriptedHttpServer::Answer readsButTakesNoWrite(const system_test::
     return Answer::http(404, "Not Found", R"({"error":{"code":404,"message":"not scripted","status":"NOT_FOUND"}})");
 }
 
-TEST(KeptSaveUnderARead, AReadWhileTheSaveStillCannotBeSentShowsTheSaveOverWhatIsStored)
-{
+// The app signed in to a scripted server standing in for both services.
+class KeptSaveScripted : public ::testing::Test {
+protected:
+    void startSignedIn()
+    {
+        ASSERT_TRUE(data.isValid());
+        const QByteArray host = server.hostAndPort().toUtf8();
+        settings = std::make_unique<native_test::ScopedSettings>(std::initializer_list<std::pair<const char*, QByteArray>>{
+            {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"XDG_DATA_HOME", QFile::encodeName(data.path())}});
+        app = std::make_unique<NativeApp>();
+        ASSERT_TRUE(app->initialize().ok());
+        ASSERT_TRUE(app->signIn(QStringLiteral("reader@example.com"), kPassword).ok());
+    }
+
+    native_test::Outcome<void> saveEnglish()
+    {
+        QCborMap save;
+        save.insert(QStringLiteral("language"), QStringLiteral("en"));
+        save.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
+        return native_test::finish(app->clients().documents.set(profile, save, cv::cloud::WriteMode::Merge));
+    }
+
+    const cv::cloud::DocumentPath profile{QStringLiteral("users"), QStringLiteral("scripted-uid")};
+    bool online = true;
+    QList<QByteArray> commits;
     QTemporaryDir data;
     system_test::ScriptedHttpServer server;
-    server.setScript(readsButTakesNoWrite);
-    const QByteArray host = server.hostAndPort().toUtf8();
-    native_test::ScopedSettings settings({{"FIREBASE_AUTH_EMULATOR_HOST", host},
-                                          {"FIRESTORE_EMULATOR_HOST", host},
-                                          {"XDG_DATA_HOME", QFile::encodeName(data.path())}});
-    NativeApp app;
-    ASSERT_TRUE(app.initialize().ok());
-    ASSERT_TRUE(app.signIn(QStringLiteral("reader@example.com"), kPassword).ok());
-    const cv::cloud::DocumentPath profile{QStringLiteral("users"), QStringLiteral("scripted-uid")};
-    QCborMap save;
-    save.insert(QStringLiteral("language"), QStringLiteral("en"));
-    save.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
-    const auto saved = native_test::finish(app.clients().documents.set(profile, save, cv::cloud::WriteMode::Merge));
-    EXPECT_EQ(saved.code(), QStringLiteral("unavailable"));
+    std::unique_ptr<native_test::ScopedSettings> settings;
+    std::unique_ptr<NativeApp> app;
+};
 
-    const auto read = native_test::finish(app.clients().documents.get(profile));
+TEST_F(KeptSaveScripted, AReadWhileTheSaveStillCannotBeSentShowsTheSaveOverWhatIsStored)
+{
+    server.setScript(readsButTakesNoWrite);
+    startSignedIn();
+    EXPECT_EQ(saveEnglish().code(), QStringLiteral("unavailable"));
+
+    const auto read = native_test::finish(app->clients().documents.get(profile));
     ASSERT_TRUE(read.ok()) << read.describe();
     ASSERT_TRUE(read.value->has_value());
     EXPECT_EQ((*read.value)->value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
@@ -248,17 +266,13 @@ TEST(KeptSaveUnderARead, AReadWhileTheSaveStillCannotBeSentShowsTheSaveOverWhatI
     EXPECT_FALSE((*read.value)->contains(QStringLiteral("updatedAt"))) << "a server time was made up";
 }
 
-TEST(KeptSaveUnderARead, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInReader)
+TEST_F(KeptSaveScripted, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInReader)
 {
     using Answer = system_test::ScriptedHttpServer::Answer;
-    QTemporaryDir data;
-    bool online = true;
-    QList<QByteArray> commits;
     // Tokens that are always due for a refresh, so that every call asks for one.
     const QByteArray claims = QByteArray(R"({"sub":"scripted-uid"})").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     const QByteArray token = "eyJhbGciOiJIUzI1NiJ9." + claims + ".c2ln";
-    system_test::ScriptedHttpServer server;
-    server.setScript([&](const system_test::ScriptedHttpServer::Request& request) {
+    server.setScript([this, token](const system_test::ScriptedHttpServer::Request& request) {
         if (request.path.endsWith("accounts:signInWithPassword"))
             return Answer::http(200, "OK",
                                 R"({"localId":"scripted-uid","email":"reader@example.com","idToken":")" + token
@@ -275,23 +289,12 @@ TEST(KeptSaveUnderARead, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInRea
         }
         return readsButTakesNoWrite(request);
     });
-    const QByteArray host = server.hostAndPort().toUtf8();
-    native_test::ScopedSettings settings({{"FIREBASE_AUTH_EMULATOR_HOST", host},
-                                          {"FIRESTORE_EMULATOR_HOST", host},
-                                          {"XDG_DATA_HOME", QFile::encodeName(data.path())}});
-    NativeApp app;
-    ASSERT_TRUE(app.initialize().ok());
-    ASSERT_TRUE(app.signIn(QStringLiteral("reader@example.com"), kPassword).ok());
+    startSignedIn();
 
     online = false;
-    const cv::cloud::DocumentPath profile{QStringLiteral("users"), QStringLiteral("scripted-uid")};
-    QCborMap save;
-    save.insert(QStringLiteral("language"), QStringLiteral("en"));
-    const auto saved = native_test::finish(app.clients().documents.set(profile, save, cv::cloud::WriteMode::Merge));
-    EXPECT_EQ(saved.code(), QStringLiteral("unavailable"));
-
+    EXPECT_EQ(saveEnglish().code(), QStringLiteral("unavailable"));
     online = true;
-    const auto read = native_test::finish(app.clients().documents.get(profile));
+    const auto read = native_test::finish(app->clients().documents.get(profile));
     ASSERT_TRUE(read.ok()) << read.describe();
     ASSERT_EQ(commits.size(), 1) << "the save was not kept";
     EXPECT_TRUE(commits[0].contains(R"("language":{"stringValue":"en"})")) << commits[0].constData();

@@ -36,6 +36,28 @@ QString checkedSegment(const QCborMap& args, const char* name)
     return text;
 }
 
+// What one try of a write came to, from the database's answer. `ofAnAccount`: the write
+// is kept for an account, which a refused token makes wait rather than give up.
+WriteAttempt attemptOf(const RestResponse& response, bool ofAnAccount)
+{
+    using Outcome = WriteAttempt::Outcome;
+    if (response.ok()) {
+        // Only the database's commit answer says the write was applied; anything else in a
+        // 200 (a page of a proxy, a cut-off body) is not taken as written.
+        if (response.json.isMap())
+            return WriteAttempt{Outcome::Written, std::nullopt};
+        return WriteAttempt{Outcome::Unreachable,
+                            NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."))};
+    }
+    const NativeError failure = documentsFailure(response);
+    const int status = response.httpStatus;
+    if (!response.answered() || status == 408 || status == 429 || status >= 500)
+        return WriteAttempt{Outcome::Unreachable, failure};
+    if (status == 401 && ofAnAccount)
+        return WriteAttempt{Outcome::NoReader, failure};
+    return WriteAttempt{Outcome::Refused, failure};
+}
+
 } // namespace
 
 DocumentsPlugin::DocumentsPlugin(CvPluginRegistrar* registrar)
@@ -116,6 +138,19 @@ QCoro::Task<QString> DocumentsPlugin::idToken(bool forceRefresh)
                           failure->message());
     }
     co_return token.value_or(QString());
+}
+
+QCoro::Task<DocumentsPlugin::TokenAnswer> DocumentsPlugin::tryIdToken(bool forceRefresh)
+{
+    TokenAnswer answer;
+    try {
+        answer.token = co_await idToken(forceRefresh);
+    } catch (const NativeError& error) {
+        if (error.code() == QLatin1String("cancelled"))
+            throw;
+        answer.failure = error;
+    }
+    co_return answer;
 }
 
 QCoro::Task<RestResponse> DocumentsPlugin::sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest,
@@ -202,27 +237,19 @@ QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
     QPointer<DocumentsPlugin> self(this);
     // The write belongs to the account signed in when it was made: its token is asked for
     // now, so a sign-out while it waits for its turn does not drop it.
-    QString token;
-    std::optional<NativeError> tokenFailure;
-    try {
-        token = co_await idToken(false);
-    } catch (const NativeError& error) {
-        if (error.code() == QLatin1String("cancelled"))
-            throw;
-        tokenFailure = error;
-    }
+    const TokenAnswer token = co_await tryIdToken(false);
     if (!self)
         throw cancelled();
-    QString uid = idTokenOwner(token);
-    if (tokenFailure) {
+    QString uid = idTokenOwner(token.token);
+    if (token.failure) {
         // The token could not be refreshed just now; the write still is the signed-in
         // account's, and is kept for it.
         IdTokenSource* source = context_.idTokenSource();
-        uid = source && tokenFailure->code() == QLatin1String("unavailable") ? source->signedInUid() : QString();
+        uid = source && token.failure->code() == QLatin1String("unavailable") ? source->signedInUid() : QString();
         if (uid.isEmpty())
-            throw *tokenFailure;
+            throw *token.failure;
     }
-    const std::optional<NativeError> failure = co_await writes_->add(uid, std::move(call), token);
+    const std::optional<NativeError> failure = co_await writes_->add(uid, std::move(call), token.token);
     if (failure)
         throw *failure;
     co_return QCborValue(QCborValue::Null);
@@ -238,19 +265,13 @@ QCoro::Task<WriteAttempt> DocumentsPlugin::sendWrite(QString uid, CommitCall cal
     if (!uid.isEmpty()) {
         // Only a token of the write's own account: the one signed in now, or, while it is
         // still the account's, the one the write was made with.
-        QString current;
-        try {
-            current = co_await idToken(false);
-        } catch (const NativeError& error) {
-            if (error.code() == QLatin1String("cancelled"))
-                throw;
-            if (error.code() == QLatin1String("unavailable"))
-                co_return WriteAttempt{Outcome::Unreachable, error};
-        }
+        const TokenAnswer current = co_await tryIdToken(false);
         if (!self)
             throw cancelled();
-        if (idTokenOwner(current) == uid) {
-            token = current;
+        if (current.failure && current.failure->code() == QLatin1String("unavailable"))
+            co_return WriteAttempt{Outcome::Unreachable, current.failure};
+        if (idTokenOwner(current.token) == uid) {
+            token = current.token;
             tokenIsCurrent = true;
         } else if (idTokenOwner(tokenWhenMade) != uid) {
             co_return WriteAttempt{Outcome::NoReader, NativeError(QStringLiteral("unauthenticated"),
@@ -263,40 +284,20 @@ QCoro::Task<WriteAttempt> DocumentsPlugin::sendWrite(QString uid, CommitCall cal
         throw cancelled();
     if (response.httpStatus == 401 && !token.isEmpty() && tokenIsCurrent) {
         // Expired, or the database's clock runs ahead of ours: once more with a fresh token.
-        QString fresh;
-        try {
-            fresh = co_await idToken(true);
-        } catch (const NativeError& error) {
-            if (error.code() == QLatin1String("cancelled"))
-                throw;
-            if (error.code() == QLatin1String("unavailable"))
-                co_return WriteAttempt{Outcome::Unreachable, error};
-        }
+        const TokenAnswer fresh = co_await tryIdToken(true);
         if (!self)
             throw cancelled();
-        if (!fresh.isEmpty() && (uid.isEmpty() || idTokenOwner(fresh) == uid)) {
-            request.bearerToken = fresh;
+        if (fresh.failure && fresh.failure->code() == QLatin1String("unavailable"))
+            co_return WriteAttempt{Outcome::Unreachable, fresh.failure};
+        if (!fresh.token.isEmpty() && (uid.isEmpty() || idTokenOwner(fresh.token) == uid)) {
+            request.bearerToken = fresh.token;
             response = co_await transport_->send(request);
             if (!self)
                 throw cancelled();
         }
     }
 
-    if (response.ok()) {
-        // Only the database's commit answer says the write was applied; anything else in a
-        // 200 (a page of a proxy, a cut-off body) is not taken as written.
-        if (response.json.isMap())
-            co_return WriteAttempt{Outcome::Written, std::nullopt};
-        co_return WriteAttempt{Outcome::Unreachable,
-                               NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."))};
-    }
-    const NativeError failure = documentsFailure(response);
-    const int status = response.httpStatus;
-    if (!response.answered() || status == 408 || status == 429 || status >= 500)
-        co_return WriteAttempt{Outcome::Unreachable, failure};
-    if (status == 401)
-        co_return WriteAttempt{uid.isEmpty() ? Outcome::Refused : Outcome::NoReader, failure};
-    co_return WriteAttempt{Outcome::Refused, failure};
+    co_return attemptOf(response, !uid.isEmpty());
 }
 
 } // namespace cv::cloud::native

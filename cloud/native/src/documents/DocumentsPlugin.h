@@ -2,6 +2,7 @@
 
 #include "AppOptions.h"
 #include "ChannelPlugin.h"
+#include "NativeError.h"
 #include "rest/RestRequest.h"
 #include "rest/RestResponse.h"
 #include "rest/ServiceEndpoints.h"
@@ -43,6 +44,12 @@ private:
     // One try of a queued write, only ever with a token of `uid` (any token for none).
     QCoro::Task<WriteAttempt> sendWrite(QString uid, CommitCall call, QString tokenWhenMade);
     QCoro::Task<QString> idToken(bool forceRefresh);
+    // The same, with a failure given back rather than thrown ("cancelled" is still thrown).
+    struct TokenAnswer {
+        QString token;
+        std::optional<NativeError> failure;
+    };
+    QCoro::Task<TokenAnswer> tryIdToken(bool forceRefresh);
     const ServiceEndpoints& requireEndpoints() const;
     cv::engine::TimerSource& timers();
 
