@@ -44,7 +44,9 @@ HostWindow::~HostWindow()
 
 QRect HostWindow::scaledGeometry(QPoint origin, QSize size, qreal dotsPerInch, qreal devicePixelRatio)
 {
-    const double scale = dotsPerInch / 96.0;
+    // The screen's dots per inch in device pixels: Qt gives the logical DPI of a desktop
+    // it already scales (QT_SCALE_FACTOR, Xft.dpi) and the scale itself.
+    const double scale = dotsPerInch * devicePixelRatio / 96.0;
     const auto scaled = [scale](int value) { return static_cast<int>(std::trunc(value * scale)); };
     // Qt places widgets in device-independent pixels: divide the device pixels back.
     const auto logical = [devicePixelRatio](int pixels) { return static_cast<int>(std::lround(pixels / devicePixelRatio)); };

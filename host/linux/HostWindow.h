@@ -32,7 +32,9 @@ public:
     void setQuitWhenClosed(bool quit) { quitWhenClosed_ = quit; }
 
     CvEngine* engine() const;
-    // Logical geometry for an origin and size given at 96 dots per inch.
+    // Logical geometry for an origin and size given at 96 dots per inch, on a screen of
+    // this logical DPI and device pixel ratio: the values scaled to device pixels as the
+    // Windows host does (truncated), then back to Qt's logical pixels.
     static QRect scaledGeometry(QPoint origin, QSize size, qreal dotsPerInch, qreal devicePixelRatio);
 
 protected:

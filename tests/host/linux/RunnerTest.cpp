@@ -30,7 +30,7 @@ public:
             QFile::copy(appLibrary, bin + QStringLiteral("/data/app.so"));
     }
 
-    RunResult run(const QStringList& arguments, bool closeWhenShown) const
+    RunResult run(const QStringList& arguments, bool closeWhenShown, const QProcessEnvironment& extra = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,10 +38,36 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), env.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         if (closeWhenShown)
             env.insert(QStringLiteral("CORVALIND_FIXTURE_CLOSE"), QStringLiteral("1"));
+        env.insert(extra);
         process.setProcessEnvironment(env);
         // From somewhere else: the data folder is found beside the program, not here.
         process.setWorkingDirectory(QDir::tempPath());
         process.start(dir_.path() + QStringLiteral("/corvalind"), arguments);
+        return finish(process);
+    }
+
+    // The runner on a display of its own whose desktop DPI (Xft.dpi) is dotsPerInch.
+    RunResult runAtDesktopDpi(int dotsPerInch) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("CORVALIND_FIXTURE_CLOSE"), QStringLiteral("1"));
+        env.insert(QStringLiteral("CORVALIND_RUNNER_COPY"), dir_.path() + QStringLiteral("/corvalind"));
+        env.insert(QStringLiteral("CORVALIND_XFT_DPI"), QString::number(dotsPerInch));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(QDir::tempPath());
+        // Without -noreset the server forgets the resource when xrdb disconnects.
+        process.start(QStringLiteral("xvfb-run"),
+                      {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-noreset -screen 0 3000x2000x24"), QStringLiteral("sh"),
+                       QStringLiteral("-c"),
+                       QStringLiteral("echo \"Xft.dpi: $CORVALIND_XFT_DPI\" | xrdb -nocpp -merge && exec \"$CORVALIND_RUNNER_COPY\"")});
+        return finish(process);
+    }
+
+private:
+    static RunResult finish(QProcess& process)
+    {
         RunResult result;
         if (!process.waitForFinished(30000)) {
             process.kill();
@@ -55,7 +81,6 @@ public:
         return result;
     }
 
-private:
     QTemporaryDir dir_;
 };
 
@@ -66,6 +91,41 @@ TEST(Runner, OpensTheWindowAt10By10With1280By720AndExitsZeroWhenItIsClosed)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("shown 10 10 1280 720"))) << run.out.toStdString();
 }
+
+// ---- Scaled desktops: 1280 by 720 in the desktop's logical pixels, content scaled ----
+
+struct ScaleCase {
+    const char* name;
+    const char* scaleFactor; // QT_SCALE_FACTOR, or null
+    int desktopDpi;          // Xft.dpi on a display of its own, or 0
+    const char* devicePixels;
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScaledDesktop : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaledDesktop, OpensTheWindow1280By720InLogicalPixels)
+{
+    const ScaleCase& c = GetParam();
+    if (c.desktopDpi && !qEnvironmentVariableIsSet("DISPLAY"))
+        GTEST_SKIP() << "a desktop DPI needs X (the tests run under xvfb-run)";
+    Installation installation(testing_support::fixtureAppPath());
+    QProcessEnvironment env;
+    if (c.scaleFactor)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(c.scaleFactor));
+    const RunResult run = c.desktopDpi ? installation.runAtDesktopDpi(c.desktopDpi) : installation.run({}, true, env);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String("shown 10 10 1280 720"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String(c.devicePixels))) << run.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, ScaledDesktop,
+    ::testing::Values(ScaleCase{"unscaled", nullptr, 0, "device pixels 1280 720"},
+                      ScaleCase{"scaleFactor2", "2", 0, "device pixels 2560 1440"},
+                      ScaleCase{"desktopDpi192", nullptr, 192, "device pixels 2560 1440"},
+                      ScaleCase{"desktopDpi144", nullptr, 144, "device pixels 1920 1080"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Runner, HandsTheArgumentsAfterTheProgramNameToTheEntryPoint)
 {

@@ -28,6 +28,7 @@ protected:
         reported_ = true;
         const QRect g = window()->geometry();
         std::printf("shown %d %d %d %d\n", g.x(), g.y(), g.width(), g.height());
+        std::printf("device pixels %d %d\n", qRound(g.width() * devicePixelRatioF()), qRound(g.height() * devicePixelRatioF()));
         std::fflush(stdout);
         if (qEnvironmentVariableIntValue("CORVALIND_FIXTURE_CLOSE") == 1)
             QTimer::singleShot(0, window(), [w = window()] { w->close(); });
