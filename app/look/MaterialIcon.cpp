@@ -13,28 +13,31 @@ namespace briefing {
 
 namespace {
 
-const QByteArray& iconFontData()
+QByteArray readFont(const QString& path)
 {
-    static const QByteArray data = [] {
-        QFile file(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    return data;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The outlines are read at one size from the bundled font itself (no system font
+// The outlines are read at one size from the bundled fonts themselves (no system font
 // lookup) and scaled to the size asked for.
 constexpr qreal kOutlineSize = 96;
 
-const QRawFont& iconFont()
+const QRawFont& filledFont()
 {
-    static const QRawFont font(iconFontData(), kOutlineSize);
+    static const QRawFont font(readFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf")), kOutlineSize);
+    return font;
+}
+
+const QRawFont& outlinedFont()
+{
+    static const QRawFont font(readFont(QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.ttf")), kOutlineSize);
     return font;
 }
 
 QPainterPath glyphPath(Glyph glyph, int pixelSize)
 {
-    const QRawFont& font = iconFont();
+    const QRawFont& font = isOutlined(glyph) ? outlinedFont() : filledFont();
     if (!font.isValid())
         return {};
     const QList<quint32> indexes = font.glyphIndexesForString(glyphText(glyph));
@@ -55,12 +58,19 @@ QPainterPath glyphPath(Glyph glyph, int pixelSize)
 
 void loadIconFont()
 {
-    iconFontData();
+    filledFont();
+    outlinedFont();
+}
+
+bool isOutlined(Glyph glyph)
+{
+    return static_cast<char32_t>(glyph) >= kOutlinedSet;
 }
 
 QString glyphText(Glyph glyph)
 {
-    return QString(QChar(static_cast<char16_t>(glyph)));
+    const char32_t value = static_cast<char32_t>(glyph);
+    return QString(QChar(static_cast<char16_t>(isOutlined(glyph) ? value - kOutlinedSet : value)));
 }
 
 QIcon materialIcon(Glyph glyph, const QColor& colour, int pixelSize)

@@ -6,8 +6,10 @@
 
 namespace briefing {
 
-// The glyphs of the bundled standard icon font that the app uses.
-enum class Glyph : char16_t {
+// The glyphs of the bundled standard icon fonts that the app uses: the filled set by
+// their codepoints, the outlined set by kOutlinedSet plus theirs.
+inline constexpr char32_t kOutlinedSet = 0x10000;
+enum class Glyph : char32_t {
     arrowBack = 0xe5c4,
     arrowForward = 0xe5c8,
     badge = 0xea67,
@@ -27,17 +29,20 @@ enum class Glyph : char16_t {
     notificationsNone = 0xe7f5,
     schedule = 0xe8b5,
     send = 0xe163,
-    settings = 0xe8b8,
     translate = 0xe8e2,
     tune = 0xe429,
     wbSunny = 0xe430,
-    lightMode = 0xe518,
     workspacePremium = 0xe7af,
+    // Outlined.
+    settingsOutline = 0x1e8b8,
+    wbSunnyOutline = 0x1e430,
 };
 
-// Reads the bundled icon font once; later calls do nothing.
+// Reads the bundled icon fonts once; later calls do nothing.
 void loadIconFont();
+// The glyph's character in its own font.
 QString glyphText(Glyph glyph);
+bool isOutlined(Glyph glyph);
 // The glyph drawn in one colour, for buttons and labels.
 QIcon materialIcon(Glyph glyph, const QColor& colour, int pixelSize = 20);
 

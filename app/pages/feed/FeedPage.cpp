@@ -32,7 +32,7 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
     kicker_->setObjectName(QStringLiteral("feed-kicker"));
     settings_ = new IconButton(20, body);
     settings_->setObjectName(QStringLiteral("feed-settings"));
-    settings_->setIcon(materialIcon(Glyph::settings, theme::ink, 22));
+    settings_->setIcon(materialIcon(Glyph::settingsOutline, theme::ink, 22));
     settings_->setIconSize(QSize(22, 22));
     settings_->setFixedSize(40, 40);
     settings_->setCursor(Qt::PointingHandCursor);

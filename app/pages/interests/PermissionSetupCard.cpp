@@ -53,7 +53,7 @@ void PermissionSetupCard::setInputs(AppLanguage l, bool notificationsEnabled, bo
     notifications_->setCaption(notificationsEnabled ? tr2(l, QStringLiteral("通知を許可済み"), QStringLiteral("Notifications enabled"))
                                                     : tr2(l, QStringLiteral("ニュースの通知を許可"), QStringLiteral("Allow briefing notifications")));
     notifications_->setEnabled(!notificationsEnabled);
-    weather_->setGlyph(weatherEnabled ? Glyph::check : Glyph::wbSunny);
+    weather_->setGlyph(weatherEnabled ? Glyph::check : Glyph::wbSunnyOutline);
     weather_->setCaption(weatherEnabled ? tr2(l, QStringLiteral("天気表示を許可済み"), QStringLiteral("Weather enabled"))
                                         : tr2(l, QStringLiteral("現在地の天気を表示"), QStringLiteral("Show local weather")));
     weather_->setEnabled(!weatherEnabled);
