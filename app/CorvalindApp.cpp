@@ -19,6 +19,7 @@ CorvalindApp::CorvalindApp(AppServices services, QWidget* parent)
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     loadIconFont();
     theme::applyTo(*this);
+    setMinimumSize(theme::minimumWindowSize);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

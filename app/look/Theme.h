@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -21,6 +22,10 @@ inline const QColor success{0x2E, 0x7D, 0x32};
 inline const QColor nearBlack{0x1F, 0x1A, 0x17};
 inline const QColor lightAccentOnDark{0xFF, 0xB5, 0x8F};
 inline const QColor error{0xC6, 0x28, 0x28};
+
+// The smallest window at which every page stays whole: three topic tiles to a row with
+// their labels, the plan note's button beside its text, the limit sheet in full.
+inline constexpr QSize minimumWindowSize{480, 420};
 
 // The text face: Japanese forms of kanji first, then the generic sans face.
 QFont baseFont(qreal pointSize = 10.5);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdio>
@@ -90,8 +91,10 @@ bool HostWindow::open(const QString& title, QPoint origin, QSize size, QString* 
     registerPluginSet(engine);
 
     view_ = static_cast<QWidget*>(cv_view_get_native_window(view));
-    view_->setParent(this);
-    view_->setGeometry(rect());
+    // In a layout, so the window takes the app's minimum size as its own.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
     view_->show();
     view_->setFocus();
 
@@ -137,12 +140,6 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void HostWindow::resizeEvent(QResizeEvent*)
-{
-    if (view_)
-        view_->setGeometry(rect());
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)

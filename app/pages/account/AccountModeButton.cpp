@@ -37,11 +37,27 @@ void AccountModeButton::setInputs(bool selected, const QString& label)
         label_ = label;
         setButtonCaption(*this, label);
         updateGeometry();
+        updateElision();
     }
     if (isChecked() != selected) {
         setChecked(selected);
         update();
     }
+}
+
+void AccountModeButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    updateElision();
+}
+
+void AccountModeButton::updateElision()
+{
+    // Cut with an ellipsis, the label is the tooltip too.
+    const bool fits = fontMetrics().horizontalAdvance(label_) <= width() - 2 * kSidePadding;
+    const QString tip = fits ? QString() : label_;
+    if (toolTip() != tip)
+        setToolTip(tip);
 }
 
 QSize AccountModeButton::sizeHint() const

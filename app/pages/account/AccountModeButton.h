@@ -19,10 +19,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The selection follows `selected` only, never a click.
     void nextCheckState() override {}
 
 private:
+    void updateElision();
+
     QString label_;
 };
 

@@ -6,6 +6,8 @@ class QLabel;
 
 namespace briefing {
 
+class ElidingLabel;
+
 // One reviewed detail: a bold caption in a fixed column at the left, and the value in
 // the rest of the row, right-aligned and cut with an ellipsis when it does not fit.
 class ConfirmationRow final : public QWidget {
@@ -20,17 +22,12 @@ public:
     QString caption() const;
     const QString& value() const { return value_; }
     QLabel* captionLabel() const { return captionLabel_; }
-    QLabel* valueLabel() const { return valueLabel_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QLabel* valueLabel() const;
 
 private:
-    void elide();
-
     QString value_;
     QLabel* captionLabel_;
-    QLabel* valueLabel_;
+    ElidingLabel* valueLabel_;
 };
 
 } // namespace briefing

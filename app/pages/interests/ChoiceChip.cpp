@@ -27,26 +27,40 @@ void ChoiceChip::setShowsCheckMark(bool shows)
         return;
     showsCheckMark_ = shows;
     updateGeometry();
+    updateElision();
     update();
 }
 
 QSize ChoiceChip::sizeHint() const
 {
-    int width = fontMetrics().size(kTextFlags, text()).width() + 2 * kPadding;
+    int width = fontMetrics().horizontalAdvance(caption()) + 2 * kPadding;
     if (checkMarkShown())
         width += kCheckSize + kCheckGap;
     return QSize(width, kHeight);
 }
 
+QRect ChoiceChip::textArea(const QRect& inner) const
+{
+    QRect area = inner.adjusted(kPadding - 2, 0, -(kPadding - 2), 0);
+    if (checkMarkShown())
+        area.setLeft(area.left() + kCheckSize + kCheckGap);
+    return area;
+}
+
+bool ChoiceChip::captionFits() const
+{
+    return fontMetrics().horizontalAdvance(caption()) <= textArea(inner()).width();
+}
+
 void ChoiceChip::paintContent(QPainter& painter, const QRect& inner)
 {
-    QRect textArea = inner.adjusted(kPadding - 2, 0, -(kPadding - 2), 0);
+    const QRect area = textArea(inner);
     if (checkMarkShown()) {
-        const QRect mark(textArea.left(), inner.center().y() - kCheckSize / 2 + 1, kCheckSize, kCheckSize);
+        const QRect mark(area.left() - kCheckSize - kCheckGap, inner.center().y() - kCheckSize / 2 + 1, kCheckSize, kCheckSize);
         materialIcon(Glyph::check, theme::accent, kCheckSize).paint(&painter, mark);
-        textArea.setLeft(mark.right() + 1 + kCheckGap);
     }
-    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | kTextFlags, text());
+    // A chip narrower than its caption (the row is) cuts it with an ellipsis.
+    painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, fontMetrics().elidedText(caption(), Qt::ElideRight, area.width()));
 }
 
 } // namespace briefing

@@ -22,9 +22,11 @@ public:
 
 protected:
     void paintContent(QPainter& painter, const QRect& inner) override;
+    bool captionFits() const override;
 
 private:
     bool checkMarkShown() const { return showsCheckMark_ && isOn(); }
+    QRect textArea(const QRect& inner) const;
 
     QString key_;
     bool showsCheckMark_ = false;

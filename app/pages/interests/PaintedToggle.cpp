@@ -23,10 +23,25 @@ PaintedToggle::PaintedToggle(int radius, QWidget* parent)
 
 void PaintedToggle::setCaption(const QString& caption)
 {
-    const QString before = text();
+    if (caption == caption_)
+        return;
+    caption_ = caption;
     setButtonCaption(*this, caption);
-    if (text() != before)
-        updateGeometry();
+    updateGeometry();
+    updateElision();
+}
+
+void PaintedToggle::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    updateElision();
+}
+
+void PaintedToggle::updateElision()
+{
+    const QString tip = captionFits() ? QString() : caption_;
+    if (toolTip() != tip)
+        setToolTip(tip);
 }
 
 void PaintedToggle::setOn(bool on)
@@ -39,6 +54,7 @@ void PaintedToggle::setOn(bool on)
     setChecked(on);
     setAutoExclusive(exclusive);
     updateGeometry();
+    updateElision();
     update();
 }
 
@@ -64,7 +80,7 @@ void PaintedToggle::paintEvent(QPaintEvent*)
     FocusRing::paint(painter, *this, radius_);
     painter.setPen(textColour());
     painter.setFont(font());
-    paintContent(painter, rect().adjusted(2, 2, -2, -2));
+    paintContent(painter, inner());
 }
 
 } // namespace briefing

@@ -1,6 +1,7 @@
 #include "pages/interests/RemovableChip.h"
 
 #include "look/Buttons.h"
+#include "look/ElidingLabel.h"
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 
@@ -10,14 +11,13 @@
 namespace briefing {
 
 RemovableChip::RemovableChip(QWidget* parent)
-    : QFrame(parent), caption_(new QLabel(this)), close_(new IconButton(12, this))
+    : QFrame(parent), caption_(new ElidingLabel(this)), close_(new IconButton(12, this))
 {
     setObjectName(QStringLiteral("removable-chip"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(36);
     setStyleSheet(QStringLiteral("QFrame#removable-chip { background: %1; border: 1px solid %2; border-radius: 10px; }")
                       .arg(theme::css(theme::accentTint), theme::css(theme::accent.lighter(160))));
-    caption_->setTextFormat(Qt::PlainText);
     caption_->setFont(theme::font(14, QFont::DemiBold));
     caption_->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(theme::css(theme::ink)));
 
@@ -42,7 +42,7 @@ RemovableChip::RemovableChip(QWidget* parent)
 void RemovableChip::setEntry(AppLanguage language, const QString& entry, const QString& caption)
 {
     entry_ = entry;
-    caption_->setText(caption);
+    caption_->setFullText(caption);
     const QString remove = tr2(language, QStringLiteral("「%1」を削除").arg(caption), QStringLiteral("Remove %1").arg(caption));
     close_->setTip(remove);
 }

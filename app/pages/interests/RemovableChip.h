@@ -4,10 +4,9 @@
 
 #include <QFrame>
 
-class QLabel;
-
 namespace briefing {
 
+class ElidingLabel;
 class IconButton;
 
 // One chosen entry: its label and a close (×) icon button that asks for its removal.
@@ -26,7 +25,7 @@ signals:
 
 private:
     QString entry_;
-    QLabel* caption_;
+    ElidingLabel* caption_;
     IconButton* close_;
 };
 

@@ -25,9 +25,28 @@ QSize TopicTile::minimumSizeHint() const
     return QSize(48, kHeight);
 }
 
+namespace {
+QRect textArea(const QRect& inner)
+{
+    return inner.adjusted(8, 0, -8, 0);
+}
+} // namespace
+
+bool TopicTile::captionFits() const
+{
+    const QRect area = textArea(inner());
+    const QRect needed = fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, caption());
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
+
 void TopicTile::paintContent(QPainter& painter, const QRect& inner)
 {
-    painter.drawText(inner.adjusted(8, 0, -8, 0), Qt::AlignCenter | Qt::TextWordWrap | kTextFlags, text());
+    const QRect area = textArea(inner);
+    // Wrapped over two lines when that is room enough, else cut with an ellipsis.
+    if (captionFits())
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption());
+    else
+        painter.drawText(area, Qt::AlignCenter, fontMetrics().elidedText(caption(), Qt::ElideRight, area.width()));
 }
 
 } // namespace briefing

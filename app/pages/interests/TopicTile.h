@@ -19,6 +19,7 @@ public:
 
 protected:
     void paintContent(QPainter& painter, const QRect& inner) override;
+    bool captionFits() const override;
 
 private:
     QString topic_;
