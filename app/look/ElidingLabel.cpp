@@ -1,5 +1,7 @@
 #include "look/ElidingLabel.h"
 
+#include "look/Theme.h"
+
 #include <QEvent>
 #include <QMetaObject>
 
@@ -29,7 +31,7 @@ void ElidingLabel::setFullText(const QString& text)
 QSize ElidingLabel::sizeHint() const
 {
     const QMargins m = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(full_) + m.left() + m.right(), QLabel::sizeHint().height());
+    return QSize(theme::textWidth(font(), full_) + m.left() + m.right(), QLabel::sizeHint().height());
 }
 
 QSize ElidingLabel::minimumSizeHint() const
@@ -45,6 +47,13 @@ void ElidingLabel::resizeEvent(QResizeEvent* event)
     elide();
 }
 
+void ElidingLabel::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    // After the layout that a page coming on screen catches up on.
+    QMetaObject::invokeMethod(this, &ElidingLabel::elide, Qt::QueuedConnection);
+}
+
 void ElidingLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
@@ -54,7 +63,9 @@ void ElidingLabel::changeEvent(QEvent* event)
 
 void ElidingLabel::elide()
 {
-    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width());
+    // Off screen the width is not yet the one the layout will give: whole until shown.
+    const QString shown =
+        isVisible() ? fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width()) : full_;
     if (shown != text())
         setText(shown);
     // Escaped: a tooltip would read a name with markup in it as rich text.

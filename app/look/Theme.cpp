@@ -1,5 +1,8 @@
 #include "look/Theme.h"
 
+#include <cmath>
+
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QWidget>
 
@@ -31,6 +34,11 @@ QFont font(int pixelSize, int weight)
     f.setPixelSize(pixelSize);
     f.setWeight(static_cast<QFont::Weight>(weight));
     return f;
+}
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 void applyTo(QWidget& root)

@@ -31,6 +31,10 @@ inline constexpr QSize minimumWindowSize{480, 420};
 QFont baseFont(qreal pointSize = 10.5);
 QFont font(int pixelSize, int weight = QFont::Normal);
 
+// The width a text takes in a font, rounded up: what an ellipsis-cutting measure needs to
+// see the whole text fit.
+int textWidth(const QFont& font, const QString& text);
+
 // Colours, fonts and the style sheet of the app's whole widget tree.
 void applyTo(QWidget& root);
 

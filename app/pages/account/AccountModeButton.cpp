@@ -54,7 +54,7 @@ void AccountModeButton::resizeEvent(QResizeEvent* event)
 void AccountModeButton::updateElision()
 {
     // Cut with an ellipsis, the label is the tooltip too.
-    const bool fits = fontMetrics().horizontalAdvance(label_) <= width() - 2 * kSidePadding;
+    const bool fits = theme::textWidth(font(), label_) <= width() - 2 * kSidePadding;
     const QString tip = fits ? QString() : label_;
     if (toolTip() != tip)
         setToolTip(tip);
@@ -62,7 +62,7 @@ void AccountModeButton::updateElision()
 
 QSize AccountModeButton::sizeHint() const
 {
-    return QSize(fontMetrics().horizontalAdvance(label_) + 2 * kSidePadding, kHeight);
+    return QSize(theme::textWidth(font(), label_) + 2 * kSidePadding, kHeight);
 }
 
 QSize AccountModeButton::minimumSizeHint() const

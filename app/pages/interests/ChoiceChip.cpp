@@ -33,7 +33,7 @@ void ChoiceChip::setShowsCheckMark(bool shows)
 
 QSize ChoiceChip::sizeHint() const
 {
-    int width = fontMetrics().horizontalAdvance(caption()) + 2 * kPadding;
+    int width = theme::textWidth(font(), caption()) + 2 * kPadding;
     if (checkMarkShown())
         width += kCheckSize + kCheckGap;
     return QSize(width, kHeight);
@@ -49,7 +49,7 @@ QRect ChoiceChip::textArea(const QRect& inner) const
 
 bool ChoiceChip::captionFits() const
 {
-    return fontMetrics().horizontalAdvance(caption()) <= textArea(inner()).width();
+    return theme::textWidth(font(), caption()) <= textArea(inner()).width();
 }
 
 void ChoiceChip::paintContent(QPainter& painter, const QRect& inner)
