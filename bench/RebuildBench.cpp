@@ -29,10 +29,12 @@ int main(int argc, char** argv)
     app.show();
     QCoreApplication::processEvents();
 
+    // Nobody is signed in, so the changes below save nothing.
     briefing::AppShellState& state = app.shell().state();
-    state.selectedGenres.toggle(QStringLiteral("ゲーム"));
-    state.selectedDetails.toggle(QStringLiteral("Steam"));
-    state.screen = briefing::Screen::feed;
+    state.toggleGenre(QStringLiteral("ゲーム"));
+    state.toggleDetail(QStringLiteral("Steam"));
+    state.showFeed();
+    QCoreApplication::processEvents();
 
     std::vector<double> rebuildMicros;
     std::vector<double> settleMicros;
@@ -40,9 +42,9 @@ int main(int argc, char** argv)
     settleMicros.reserve(static_cast<size_t>(rebuilds));
     QElapsedTimer timer;
     for (int i = 0; i < rebuilds; ++i) {
-        state.language = i % 2 ? briefing::AppLanguage::ja : briefing::AppLanguage::en;
         timer.start();
-        app.shell().rebuild();
+        // The change rebuilds every page before it returns.
+        state.setLanguage(i % 2 ? briefing::AppLanguage::ja : briefing::AppLanguage::en);
         rebuildMicros.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
         // What the window then does with it: relayout and paint of the shown page.
         timer.start();

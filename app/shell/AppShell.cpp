@@ -76,7 +76,7 @@ AppShell::AppShell(AppServices services, QWidget* parent)
         stack_);
     verification_ = new VerificationPage(services.timers, services.core,
                                          VerificationPageActions{
-                                             .onBack = [&s] { s.showAccount(); },
+                                             .onBack = [&s] { s.backFromVerification(); },
                                              .onCompleteVerification = [&s] { return s.completeVerification(); },
                                              .onResendVerification = [&s] { return s.resendVerification(); },
                                          },
@@ -84,7 +84,7 @@ AppShell::AppShell(AppServices services, QWidget* parent)
     confirmation_ = new AccountConfirmationPage(
         AccountConfirmationPageActions{
             .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
-            .onBack = [&s] { s.showAccount(); },
+            .onBack = [&s] { s.backFromConfirmation(); },
             .onContinue = [&s] { s.continueToInterests(); },
         },
         stack_);
@@ -98,15 +98,17 @@ AppShell::AppShell(AppServices services, QWidget* parent)
     layout->addWidget(stack_, 1);
     setFocusProxy(stack_);
 
-    state_->setChangeListener([this] { rebuild(); });
+    connect(state_, &AppShellState::changed, this, &AppShell::rebuild);
     rebuild();
     runDetached(state_->restoreSession(), QStringLiteral("restoring the signed-in reader"));
 }
 
 AppShell::~AppShell()
 {
-    // Pages may report to the state while they go; nothing is rebuilt any more.
-    state_->setChangeListener({});
+    // The pages go first, while the state their actions reach is still there; nothing
+    // is rebuilt any more.
+    disconnect(state_, nullptr, this, nullptr);
+    delete stack_;
 }
 
 QWidget* AppShell::page(int screen) const
@@ -122,38 +124,38 @@ int AppShell::currentScreen() const
 void AppShell::rebuild()
 {
     const AppShellState& s = *state_;
-    const AppLanguage language = s.language;
+    const AppLanguage language = s.language();
 
     account_->setInputs({.language = language});
     interests_->setInputs({
         .language = language,
-        .selectedGenres = s.selectedGenres,
-        .selectedDetails = s.selectedDetails,
-        .isPlusPreview = s.isPlusPreview,
-        .notificationsEnabled = s.notificationsEnabled,
-        .weatherEnabled = s.weatherEnabled,
+        .selectedGenres = s.selectedGenres(),
+        .selectedDetails = s.selectedDetails(),
+        .isPlusPreview = s.isPlusPreview(),
+        .notificationsEnabled = s.notificationsEnabled(),
+        .weatherEnabled = s.weatherEnabled(),
     });
     feed_->setInputs({
         .language = language,
-        .notificationsEnabled = s.notificationsEnabled,
-        .weatherEnabled = s.weatherEnabled,
-        .isPlusPreview = s.isPlusPreview,
+        .notificationsEnabled = s.notificationsEnabled(),
+        .weatherEnabled = s.weatherEnabled(),
+        .isPlusPreview = s.isPlusPreview(),
     });
     plan_->setInputs({.language = language});
-    settings_->setInputs({.language = language, .isPlusPreview = s.isPlusPreview});
+    settings_->setInputs({.language = language, .isPlusPreview = s.isPlusPreview()});
     verification_->setInputs({
         .language = language,
-        .pendingEmail = s.pendingEmail,
-        .active = s.screen == Screen::verification,
+        .pendingEmail = s.pendingEmail(),
+        .active = s.screen() == Screen::verification,
     });
     confirmation_->setInputs({
         .language = language,
-        .pendingEmail = s.pendingEmail,
-        .pendingAge = s.pendingAge,
-        .pendingPassword = s.pendingPassword,
+        .pendingEmail = s.pendingEmail(),
+        .pendingAge = s.pendingAge(),
+        .pendingPassword = s.pendingPassword(),
     });
 
-    stack_->setCurrentIndex(static_cast<int>(s.screen));
+    stack_->setCurrentIndex(static_cast<int>(s.screen()));
 }
 
 } // namespace briefing

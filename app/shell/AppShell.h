@@ -18,8 +18,8 @@ class SettingsPage;
 class VerificationPage;
 
 // The brand header above the stack of the seven pages, all kept alive for the whole
-// run; only the page of the current screen is shown. Every change of the state
-// rebuilds every page from it.
+// run; only the page of the current screen is shown. Each page gets its actions once,
+// when it is made; every change of the state hands every page its data afresh.
 class AppShell final : public QWidget {
     Q_OBJECT
 public:
@@ -31,10 +31,11 @@ public:
     // The index of the page on screen.
     int currentScreen() const;
 
-    // Hands every page its inputs from the present state and shows the current one.
+private:
+    // Hands every page its inputs from the present state and shows the current one;
+    // runs after every change of the state.
     void rebuild();
 
-private:
     AppShellState* state_;
     BrandHeader* header_;
     PageStack* stack_;

@@ -1,176 +1,141 @@
 #include "shell/AppShellState.h"
 
+#include "shell/ProfileDocument.h"
+#include "shell/ShellTexts.h"
 #include "support/Unhandled.h"
 
 #include <corvalind/cloud/CloudError.h>
 
-#include <QCborArray>
 #include <QPointer>
-
-#include <charconv>
 
 namespace briefing {
 
 using cv::cloud::AuthError;
 using cv::cloud::CloudError;
 using cv::cloud::CloudUser;
-using cv::cloud::DocumentPath;
 using cv::cloud::UserCredential;
 using cv::cloud::WriteMode;
 
 namespace {
 
-const QString kAlreadyRegistered = QStringLiteral("このメールアドレスはすでに登録されています。ログインしてください。");
-const QString kRegisterAgain = QStringLiteral("もう一度登録してください。");
-const QString kOpenTheLink = QStringLiteral("メール内の認証リンクを開いてから、もう一度確認してください。");
-
-DocumentPath profilePath(const CloudUser& user)
+// Whether an operation that began for uid may go on after a wait: the shell is still
+// there and uid is still the reader signed in.
+bool stillFor(const QPointer<AppShellState>& self, const cv::cloud::AuthClient& auth, const QString& uid)
 {
-    return DocumentPath{QStringLiteral("users"), user.uid};
-}
-
-QCborArray toArray(const OrderedStringSet& set)
-{
-    QCborArray array;
-    for (const QString& value : set.values())
-        array.append(value);
-    return array;
-}
-
-// A stored selection: no key (or null) is an empty list; anything but a list of texts
-// is a type error.
-QStringList readSelection(const QCborMap& data, const QString& key)
-{
-    const QCborValue value = data.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isArray())
-        throw ProfileTypeError(QStringLiteral("the stored %1 is not a list").arg(key).toStdString());
-    QStringList list;
-    for (const QCborValue& item : value.toArray()) {
-        if (!item.isString())
-            throw ProfileTypeError(QStringLiteral("the stored %1 holds an item that is not a text").arg(key).toStdString());
-        list.append(item.toString());
-    }
-    return list;
+    if (!self)
+        return false;
+    const std::optional<CloudUser> user = auth.currentUser();
+    return user && user->uid == uid;
 }
 
 } // namespace
-
-qint64 parseAge(const QString& text)
-{
-    const QByteArray digits = text.toLatin1();
-    const char* begin = digits.constData();
-    const char* end = begin + digits.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    qint64 value = 0;
-    const auto [last, error] = std::from_chars(begin, end, value, 10);
-    if (begin == end || error != std::errc() || last != end || text.size() != digits.size())
-        return 0;
-    return value;
-}
 
 AppShellState::AppShellState(AppServices services, QObject* parent)
     : QObject(parent), services_(services)
 {
 }
 
-void AppShellState::changed()
-{
-    if (onChanged_)
-        onChanged_();
-}
-
 void AppShellState::showFeed()
 {
-    screen = Screen::feed;
-    changed();
+    fields_.screen = Screen::feed;
+    emit changed();
 }
 
 void AppShellState::backFromInterests()
 {
-    screen = interestsReturnScreen;
-    changed();
+    fields_.screen = fields_.interestsReturnScreen;
+    emit changed();
 }
 
 void AppShellState::openPlanFromInterests()
 {
-    plusReturnScreen = Screen::interests;
-    screen = Screen::plan;
-    changed();
+    fields_.plusReturnScreen = Screen::interests;
+    fields_.screen = Screen::plan;
+    emit changed();
 }
 
 void AppShellState::returnToFree()
 {
-    isPlusPreview = false;
-    changed();
+    fields_.isPlusPreview = false;
+    emit changed();
 }
 
 void AppShellState::enableNotifications()
 {
-    notificationsEnabled = true;
-    changed();
+    fields_.notificationsEnabled = true;
+    emit changed();
 }
 
 void AppShellState::enableWeather()
 {
-    weatherEnabled = true;
-    changed();
+    fields_.weatherEnabled = true;
+    emit changed();
 }
 
 void AppShellState::openSettings()
 {
-    screen = Screen::settings;
-    changed();
+    fields_.screen = Screen::settings;
+    emit changed();
 }
 
 void AppShellState::openPlanFromFeed()
 {
-    plusReturnScreen = Screen::feed;
-    screen = Screen::plan;
-    changed();
+    fields_.plusReturnScreen = Screen::feed;
+    fields_.screen = Screen::plan;
+    emit changed();
 }
 
 void AppShellState::backFromPlan()
 {
-    screen = plusReturnScreen;
-    changed();
+    fields_.screen = fields_.plusReturnScreen;
+    emit changed();
 }
 
 void AppShellState::openPlusPreview()
 {
-    isPlusPreview = true;
-    interestsReturnScreen = Screen::plan;
-    screen = Screen::interests;
-    changed();
+    fields_.isPlusPreview = true;
+    fields_.interestsReturnScreen = Screen::plan;
+    fields_.screen = Screen::interests;
+    emit changed();
 }
 
 void AppShellState::changeInterestsFromSettings()
 {
-    interestsReturnScreen = Screen::settings;
-    screen = Screen::interests;
-    changed();
+    fields_.interestsReturnScreen = Screen::settings;
+    fields_.screen = Screen::interests;
+    emit changed();
 }
 
 void AppShellState::comparePlansFromSettings()
 {
-    plusReturnScreen = Screen::settings;
-    screen = Screen::plan;
-    changed();
+    fields_.plusReturnScreen = Screen::settings;
+    fields_.screen = Screen::plan;
+    emit changed();
 }
 
-void AppShellState::showAccount()
+void AppShellState::backFromVerification()
 {
-    screen = Screen::account;
-    changed();
+    // The password stays: a check still under way may yet open the confirmation,
+    // which shows its length.
+    fields_.screen = Screen::account;
+    emit changed();
+}
+
+void AppShellState::backFromConfirmation()
+{
+    // The confirmation was the last page to show the password; only a new sign-up or
+    // login leads back to it, and either brings its own.
+    fields_.pendingPassword.clear();
+    fields_.screen = Screen::account;
+    emit changed();
 }
 
 void AppShellState::continueToInterests()
 {
-    interestsReturnScreen = Screen::account;
-    screen = Screen::interests;
-    changed();
+    fields_.pendingPassword.clear();
+    fields_.interestsReturnScreen = Screen::account;
+    fields_.screen = Screen::interests;
+    emit changed();
 }
 
 QCoro::Task<> AppShellState::restoreSession()
@@ -178,44 +143,36 @@ QCoro::Task<> AppShellState::restoreSession()
     QPointer<AppShellState> self(this);
     // The clients outlive the shell, so they stay reachable after a wait.
     const AppServices services = services_;
-    std::optional<QCborMap> data;
     try {
         if (!services.core.hasApp())
             co_return;
-        std::optional<CloudUser> user = services.auth.currentUser();
-        if (!user)
+        const std::optional<CloudUser> kept = services.auth.currentUser();
+        if (!kept)
             co_return;
-        co_await services.auth.reload(*user);
-        user = services.auth.currentUser();
-        if (!user || !user->emailVerified)
+        const QString uid = kept->uid;
+        co_await services.auth.reload(*kept);
+        // Another reader signed in meanwhile has a restore of their own.
+        if (!stillFor(self, services.auth, uid) || !services.auth.currentUser()->emailVerified)
             co_return;
-        data = co_await services.documents.get(profilePath(*user));
+        const std::optional<QCborMap> data = co_await services.documents.get(ProfileDocument::path(uid));
+        if (!stillFor(self, services.auth, uid))
+            co_return;
+        // A malformed selection throws here, before anything changes.
+        applyProfile(ProfileDocument::read(data), uid);
     } catch (const CloudError&) {
         // A reader who cannot be restored stays on the current screen, without a message.
-        co_return;
     }
-    if (!self)
-        co_return;
-    applyProfile(data);
 }
 
-void AppShellState::applyProfile(const std::optional<QCborMap>& data)
+void AppShellState::applyProfile(const ProfileDocument& profile, const QString& uid)
 {
-    const QCborMap profile = data.value_or(QCborMap());
-    // Read everything before changing anything, so a malformed value leaves the state whole.
-    const QCborValue storedLanguage = profile.value(QStringLiteral("language"));
-    const AppLanguage restoredLanguage =
-        storedLanguage.isString() ? languageFromStored(storedLanguage.toString()) : AppLanguage::ja;
-    const QStringList genres = readSelection(profile, QStringLiteral("selectedGenres"));
-    const QStringList details = readSelection(profile, QStringLiteral("selectedDetails"));
-    const QCborValue storedPreview = profile.value(QStringLiteral("isPlusPreview"));
-
-    language = restoredLanguage;
-    selectedGenres.assign(genres);
-    selectedDetails.assign(details);
-    isPlusPreview = storedPreview.isBool() && storedPreview.toBool();
-    screen = Screen::feed;
-    changed();
+    fields_.language = profile.language;
+    fields_.selectedGenres.assign(profile.selectedGenres);
+    fields_.selectedDetails.assign(profile.selectedDetails);
+    fields_.isPlusPreview = profile.isPlusPreview;
+    fields_.screen = Screen::feed;
+    fields_.profileUid = uid;
+    emit changed();
 }
 
 QCoro::Task<> AppShellState::login(QString email, QString password)
@@ -225,21 +182,26 @@ QCoro::Task<> AppShellState::login(QString email, QString password)
     const UserCredential credential = co_await services.auth.signInWithEmailAndPassword(email, password);
     if (!credential.user)
         throw AuthError(QStringLiteral("user-not-found"));
+    const QString uid = credential.user->uid;
+    if (!stillFor(self, services.auth, uid))
+        co_return;
     co_await services.auth.reload(*credential.user);
+    if (!self)
+        co_return;
     const std::optional<CloudUser> user = services.auth.currentUser();
     if (!user)
         throw AuthError(QStringLiteral("user-not-found"));
+    if (user->uid != uid)
+        co_return;
     if (user->emailVerified) {
-        if (self)
-            co_await restoreSession();
+        // The restore begins for the reader signed in now: this one.
+        co_await restoreSession();
         co_return;
     }
-    if (!self)
-        co_return;
-    pendingEmail = email;
-    pendingPassword = password;
-    screen = Screen::verification;
-    changed();
+    fields_.pendingEmail = email;
+    fields_.pendingPassword = password;
+    fields_.screen = Screen::verification;
+    emit changed();
 }
 
 QCoro::Task<> AppShellState::startVerification(QString email, QString age, QString password)
@@ -255,23 +217,30 @@ QCoro::Task<> AppShellState::startVerification(QString email, QString age, QStri
             throw;
         addressInUse = true;
     }
+    if (!self)
+        co_return;
     if (addressInUse) {
         // An unverified account of this address gets its e-mail again; a verified one
         // is told to log in (and stays signed in).
         credential = co_await services.auth.signInWithEmailAndPassword(email, password);
+        if (!self)
+            co_return;
         if (credential.user && credential.user->emailVerified)
-            throw AuthError(QStringLiteral("email-already-in-use"), kAlreadyRegistered);
+            throw AuthError(QStringLiteral("email-already-in-use"), alreadyRegisteredMessage());
     }
     if (!credential.user)
         throw AuthError(QStringLiteral("user-not-found"));
-    co_await services.auth.sendEmailVerification(*credential.user);
-    if (!self)
+    const QString uid = credential.user->uid;
+    if (!stillFor(self, services.auth, uid))
         co_return;
-    pendingEmail = email;
-    pendingAge = age;
-    pendingPassword = password;
-    screen = Screen::verification;
-    changed();
+    co_await services.auth.sendEmailVerification(*credential.user);
+    if (!stillFor(self, services.auth, uid))
+        co_return;
+    fields_.pendingEmail = email;
+    fields_.pendingAge = age;
+    fields_.pendingPassword = password;
+    fields_.screen = Screen::verification;
+    emit changed();
 }
 
 QCoro::Task<> AppShellState::resendVerification()
@@ -279,7 +248,7 @@ QCoro::Task<> AppShellState::resendVerification()
     const AppServices services = services_;
     const std::optional<CloudUser> user = services.auth.currentUser();
     if (!user)
-        throw AuthError(QStringLiteral("user-not-found"), kRegisterAgain);
+        throw AuthError(QStringLiteral("user-not-found"), registerAgainMessage());
     co_await services.auth.sendEmailVerification(*user);
 }
 
@@ -290,29 +259,31 @@ QCoro::Task<> AppShellState::completeVerification()
     std::optional<CloudUser> user = services.auth.currentUser();
     if (!user)
         throw AuthError(QStringLiteral("user-not-found"));
+    // The reader this check is for: whoever signs in while the reload waits is not.
+    const QString uid = user->uid;
     co_await services.auth.reload(*user);
+    if (!self)
+        co_return;
     user = services.auth.currentUser();
     if (!user)
         throw AuthError(QStringLiteral("user-not-found"));
+    if (user->uid != uid)
+        co_return;
     if (!user->emailVerified)
-        throw AuthError(QStringLiteral("email-not-verified"), kOpenTheLink);
-    if (!self)
-        co_return;
+        throw AuthError(QStringLiteral("email-not-verified"), openTheLinkMessage());
 
-    QCborMap profile;
-    profile.insert(QStringLiteral("email"), user->email ? QCborValue(*user->email) : QCborValue(QCborValue::Null));
-    profile.insert(QStringLiteral("age"), parseAge(pendingAge));
-    profile.insert(QStringLiteral("language"), languageName(language));
-    profile.insert(QStringLiteral("selectedGenres"), QCborArray());
-    profile.insert(QStringLiteral("selectedDetails"), QCborArray());
-    profile.insert(QStringLiteral("isPlusPreview"), false);
-    profile.insert(QStringLiteral("createdAt"), cv::cloud::DocumentClient::serverTimestamp());
-    profile.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
-    co_await services.documents.set(profilePath(*user), profile, WriteMode::Replace);
-    if (!self)
+    // The new document starts empty and off, whatever the shell holds.
+    const ProfileDocument profile{
+        .email = user->email,
+        .age = parseAge(fields_.pendingAge),
+        .language = fields_.language,
+    };
+    co_await services.documents.set(ProfileDocument::path(uid), profile.wholeWrite(), WriteMode::Replace);
+    if (!stillFor(self, services.auth, uid))
         co_return;
-    screen = Screen::confirmation;
-    changed();
+    fields_.profileUid = uid;
+    fields_.screen = Screen::confirmation;
+    emit changed();
 }
 
 QCoro::Task<> AppShellState::saveProfile()
@@ -321,18 +292,19 @@ QCoro::Task<> AppShellState::saveProfile()
     if (!services.core.hasApp())
         co_return;
     const std::optional<CloudUser> user = services.auth.currentUser();
-    if (!user || !user->emailVerified)
+    // Only the reader whose profile the shell holds: what it holds is not another's.
+    if (!user || !user->emailVerified || user->uid != fields_.profileUid)
         co_return;
     // The copy is taken now, in the event of the change, so saves reach the client in
     // the order of the changes.
-    QCborMap changes;
-    changes.insert(QStringLiteral("language"), languageName(language));
-    changes.insert(QStringLiteral("selectedGenres"), toArray(selectedGenres));
-    changes.insert(QStringLiteral("selectedDetails"), toArray(selectedDetails));
-    changes.insert(QStringLiteral("isPlusPreview"), isPlusPreview);
-    changes.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
+    const ProfileDocument profile{
+        .language = fields_.language,
+        .selectedGenres = fields_.selectedGenres.values(),
+        .selectedDetails = fields_.selectedDetails.values(),
+        .isPlusPreview = fields_.isPlusPreview,
+    };
     try {
-        co_await services.documents.set(profilePath(*user), changes, WriteMode::Merge);
+        co_await services.documents.set(ProfileDocument::path(user->uid), profile.mergeWrite(), WriteMode::Merge);
     } catch (const CloudError&) {
         // The selection on screen stays as it is; the next save carries the whole state.
     }
@@ -345,36 +317,44 @@ void AppShellState::startSave()
 
 void AppShellState::setLanguage(AppLanguage value)
 {
-    language = value;
-    changed();
+    fields_.language = value;
+    emit changed();
     startSave();
 }
 
-void AppShellState::toggleGenre(const QString& genre)
+void AppShellState::toggleGenre(QString genre)
 {
-    selectedGenres.toggle(genre);
-    changed();
+    fields_.selectedGenres.toggle(genre);
+    emit changed();
     startSave();
 }
 
-void AppShellState::toggleDetail(const QString& detail)
+void AppShellState::toggleDetail(QString detail)
 {
-    selectedDetails.toggle(detail);
-    changed();
+    fields_.selectedDetails.toggle(detail);
+    emit changed();
     startSave();
 }
 
 QCoro::Task<> AppShellState::logout()
 {
     QPointer<AppShellState> self(this);
-    co_await services_.auth.signOut();
+    const AppServices services = services_;
+    const std::optional<CloudUser> leaving = services.auth.currentUser();
+    co_await services.auth.signOut();
     if (!self)
         co_return;
-    selectedGenres.clear();
-    selectedDetails.clear();
-    isPlusPreview = false;
-    screen = Screen::account;
-    changed();
+    // A reader who signed in while the sign-out waited keeps what their sign-in set.
+    const std::optional<CloudUser> now = services.auth.currentUser();
+    if (now && (!leaving || now->uid != leaving->uid))
+        co_return;
+    fields_.selectedGenres.clear();
+    fields_.selectedDetails.clear();
+    fields_.isPlusPreview = false;
+    fields_.pendingPassword.clear();
+    fields_.profileUid.clear();
+    fields_.screen = Screen::account;
+    emit changed();
 }
 
 } // namespace briefing

@@ -5,48 +5,62 @@
 #include "support/AppServices.h"
 #include "support/OrderedStringSet.h"
 
-#include <QCborMap>
 #include <QCoroTask>
 #include <QObject>
-
-#include <functional>
-#include <optional>
-#include <stdexcept>
+#include <QString>
 
 namespace briefing {
 
-// A stored profile value of the wrong kind. Not a cloud error: no guard drops it.
-class ProfileTypeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// `age` of the profile: the text read as a base-10 64-bit integer, else 0.
-qint64 parseAge(const QString& text);
+struct ProfileDocument;
 
 // The one place where the app keeps state that outlives a page, with the operations
-// that change it. Every change ends with one call of the change listener, which
-// rebuilds the screen.
+// that change it. It is read through getters only; every change ends with one
+// changed(), which rebuilds the screen.
+//
+// An operation that waits acts only for the reader it began for: after each wait it
+// goes on only while the shell is still there and the same reader is signed in, and
+// otherwise ends without touching the state or the cloud.
 class AppShellState final : public QObject {
     Q_OBJECT
 public:
-    AppShellState(AppServices services, QObject* parent = nullptr);
+    // Every field, in the order the shell keeps them.
+    struct Fields {
+        Screen screen = Screen::account;
+        Screen plusReturnScreen = Screen::feed;
+        Screen interestsReturnScreen = Screen::account;
+        OrderedStringSet selectedGenres;
+        OrderedStringSet selectedDetails;
+        bool notificationsEnabled = false;
+        bool weatherEnabled = false;
+        bool isPlusPreview = false;
+        QString pendingEmail;
+        QString pendingAge;
+        QString pendingPassword;
+        AppLanguage language = AppLanguage::ja;
+        // Whose profile the language, selections and preview flag are: the reader whose
+        // document was restored or written whole. Empty for nobody; saves write only
+        // while this reader is signed in.
+        QString profileUid;
 
-    void setChangeListener(std::function<void()> listener) { onChanged_ = std::move(listener); }
+        friend bool operator==(const Fields&, const Fields&) = default;
+    };
 
-    // Fields, in the order the shell keeps them.
-    Screen screen = Screen::account;
-    Screen plusReturnScreen = Screen::feed;
-    Screen interestsReturnScreen = Screen::account;
-    OrderedStringSet selectedGenres;
-    OrderedStringSet selectedDetails;
-    bool notificationsEnabled = false;
-    bool weatherEnabled = false;
-    bool isPlusPreview = false;
-    QString pendingEmail;
-    QString pendingAge;
-    QString pendingPassword;
-    AppLanguage language = AppLanguage::ja;
+    explicit AppShellState(AppServices services, QObject* parent = nullptr);
+
+    const Fields& fields() const { return fields_; }
+    Screen screen() const { return fields_.screen; }
+    Screen plusReturnScreen() const { return fields_.plusReturnScreen; }
+    Screen interestsReturnScreen() const { return fields_.interestsReturnScreen; }
+    const OrderedStringSet& selectedGenres() const { return fields_.selectedGenres; }
+    const OrderedStringSet& selectedDetails() const { return fields_.selectedDetails; }
+    bool notificationsEnabled() const { return fields_.notificationsEnabled; }
+    bool weatherEnabled() const { return fields_.weatherEnabled; }
+    bool isPlusPreview() const { return fields_.isPlusPreview; }
+    const QString& pendingEmail() const { return fields_.pendingEmail; }
+    const QString& pendingAge() const { return fields_.pendingAge; }
+    const QString& pendingPassword() const { return fields_.pendingPassword; }
+    AppLanguage language() const { return fields_.language; }
+    const QString& profileUid() const { return fields_.profileUid; }
 
     // Navigation: immediate, never touching the cloud.
     void showFeed();
@@ -61,7 +75,8 @@ public:
     void openPlusPreview();
     void changeInterestsFromSettings();
     void comparePlansFromSettings();
-    void showAccount();
+    void backFromVerification();
+    void backFromConfirmation();
     void continueToInterests();
 
     // Account and profile operations.
@@ -71,18 +86,23 @@ public:
     QCoro::Task<> resendVerification();
     QCoro::Task<> completeVerification();
     void setLanguage(AppLanguage language);
-    void toggleGenre(const QString& genre);
-    void toggleDetail(const QString& detail);
+    void toggleGenre(QString genre);
+    void toggleDetail(QString detail);
     QCoro::Task<> logout();
 
-private:
+signals:
     void changed();
+
+private:
+    // Tests set a state up directly, without the steps that lead to it.
+    friend class AppShellStateTestAccess;
+
     QCoro::Task<> saveProfile();
     void startSave();
-    void applyProfile(const std::optional<QCborMap>& data);
+    void applyProfile(const ProfileDocument& profile, const QString& uid);
 
     AppServices services_;
-    std::function<void()> onChanged_;
+    Fields fields_;
 };
 
 } // namespace briefing

@@ -10,6 +10,7 @@ struct HoldingProxy::Link {
     QByteArray toService; // sent before the service's end was connected
     QByteArray held;      // answers not yet passed on
     bool serviceClosed = false;
+    bool kept = false; // held until release(), whatever holding_ says
 };
 
 HoldingProxy::HoldingProxy(quint16 servicePort, QObject* parent) : QObject(parent), servicePort_(servicePort)
@@ -37,8 +38,25 @@ QString HoldingProxy::hostAndPort() const
 void HoldingProxy::release()
 {
     holding_ = false;
-    for (const auto& link : links_)
+    for (const auto& link : links_) {
+        link->kept = false;
         pass(*link);
+    }
+}
+
+void HoldingProxy::keepHeldAndPassTheRest()
+{
+    holding_ = false;
+    for (const auto& link : links_)
+        link->kept = !link->held.isEmpty();
+}
+
+int HoldingProxy::connectionsHeld() const
+{
+    int held = 0;
+    for (const auto& link : links_)
+        held += link->held.isEmpty() ? 0 : 1;
+    return held;
 }
 
 void HoldingProxy::cut()
@@ -81,12 +99,12 @@ void HoldingProxy::open(QTcpSocket* client)
     });
     connect(raw->service, &QTcpSocket::readyRead, this, [this, raw] {
         raw->held += raw->service->readAll();
-        if (!holding_)
+        if (!holding_ && !raw->kept)
             pass(*raw);
     });
     connect(raw->service, &QTcpSocket::disconnected, this, [this, raw] {
         raw->serviceClosed = true;
-        if (!holding_)
+        if (!holding_ && !raw->kept)
             pass(*raw);
     });
     // A service that is not there closes the client's connection too, at once.

@@ -25,6 +25,12 @@ public:
     void hold() { holding_ = true; }
     // What was held goes on to the clients, and later answers pass at once.
     void release();
+    // What is held now stays held until release(), and so does the rest of those
+    // connections' answers; answers on every other connection pass at once. One slow
+    // call, while the clients' other calls go on.
+    void keepHeldAndPassTheRest();
+    // Connections whose answer waits in the proxy.
+    int connectionsHeld() const;
     // Every connection is closed at once and what was held is lost, as when the
     // service's machine goes away.
     void cut();

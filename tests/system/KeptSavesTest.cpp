@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(app->initialize().ok());
         ASSERT_TRUE(app->signIn(kEmail, kPassword).ok());
         shell = std::make_unique<briefing::AppShell>(app->services());
-        ASSERT_TRUE(waitUntil([&] { return state().screen == Screen::feed; }, 10000)) << "the reader was not restored";
+        ASSERT_TRUE(waitUntil([&] { return state().screen() == Screen::feed; }, 10000)) << "the reader was not restored";
     }
 
     void endApp()
@@ -146,7 +146,7 @@ TEST_F(KeptSaves, ASwitchToEnglishDuringAnOutageIsStoredAtTheNextRetryAndKeptOnl
     EXPECT_TRUE(waitForStoredLanguage("en"));
     EXPECT_TRUE(waitUntil([&] { return keptFiles().isEmpty(); }, 5000)) << "a written save stayed kept";
     EXPECT_EQ(cloud->requests().count(kCommit), 1);
-    EXPECT_EQ(state().language, AppLanguage::en);
+    EXPECT_EQ(state().language(), AppLanguage::en);
     EXPECT_EQ(capture.appLines(), QStringList());
 }
 
@@ -157,7 +157,7 @@ TEST_F(KeptSaves, ASaveKeptWhenTheAppEndsIsStoredByTheNextStartBeforeItsRestoreR
     ASSERT_EQ(storedLanguage(), QCborValue(QStringLiteral("ja")));
 
     startApp();
-    EXPECT_EQ(state().language, AppLanguage::en) << "the restore read the profile from before the kept save";
+    EXPECT_EQ(state().language(), AppLanguage::en) << "the restore read the profile from before the kept save";
     EXPECT_EQ(storedLanguage(), QCborValue(QStringLiteral("en")));
     EXPECT_TRUE(keptFiles().isEmpty());
 }
@@ -184,7 +184,7 @@ TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnRea
     ASSERT_TRUE(native_test::finish(state().logout()).ok());
     const auto otherLogin = native_test::finish(state().login(kOtherEmail, kPassword));
     ASSERT_TRUE(otherLogin.ok()) << otherLogin.describe();
-    ASSERT_EQ(state().screen, Screen::feed);
+    ASSERT_EQ(state().screen(), Screen::feed);
     app->clock().advance(std::chrono::minutes(5));
     ASSERT_TRUE(waitForCalls());
     EXPECT_EQ(cloud->requests().count(kCommit), 0) << "the kept save was sent with another reader's token";
@@ -195,7 +195,7 @@ TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnRea
     ASSERT_TRUE(native_test::finish(state().logout()).ok());
     const auto ownLogin = native_test::finish(state().login(kEmail, kPassword));
     ASSERT_TRUE(ownLogin.ok()) << ownLogin.describe();
-    EXPECT_EQ(state().language, AppLanguage::en);
+    EXPECT_EQ(state().language(), AppLanguage::en);
     EXPECT_EQ(storedLanguage(), QCborValue(QStringLiteral("en")));
     EXPECT_TRUE(keptFiles().isEmpty());
 }

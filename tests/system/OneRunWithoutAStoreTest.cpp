@@ -44,13 +44,13 @@ TEST(OneRunWithoutAStore, SignsUpConfirmsSavesLogsOutAndInAndRestoresTheProfile)
 
     const auto sent = native_test::finish(state->startVerification(kEmail, QStringLiteral("41"), kPassword));
     ASSERT_TRUE(sent.ok()) << sent.describe();
-    ASSERT_EQ(state->screen, Screen::verification);
+    ASSERT_EQ(state->screen(), Screen::verification);
     const std::optional<QUrl> link = cloud.waitForVerificationLink(kEmail);
     ASSERT_TRUE(link.has_value());
     cv::test::LocalCloudClient rest(cloud.baseUrl(), cloud.projectId());
     ASSERT_EQ(rest.get(*link).status, 200);
     app.clock().advance(3s);
-    ASSERT_TRUE(waitUntil([&] { return state->screen == Screen::confirmation; })) << "the check did not confirm the reader";
+    ASSERT_TRUE(waitUntil([&] { return state->screen() == Screen::confirmation; })) << "the check did not confirm the reader";
 
     state->setLanguage(AppLanguage::en);
     state->toggleGenre(QStringLiteral("ゲーム"));
@@ -61,20 +61,20 @@ TEST(OneRunWithoutAStore, SignsUpConfirmsSavesLogsOutAndInAndRestoresTheProfile)
 
     ASSERT_TRUE(native_test::finish(state->logout()).ok());
     EXPECT_FALSE(app.clients().auth.currentUser().has_value());
-    EXPECT_TRUE(state->selectedGenres.values().isEmpty());
+    EXPECT_TRUE(state->selectedGenres().values().isEmpty());
     const auto login = native_test::finish(state->login(kEmail, kPassword));
     ASSERT_TRUE(login.ok()) << login.describe();
-    EXPECT_EQ(state->screen, Screen::feed);
-    EXPECT_EQ(state->selectedGenres.values(), QStringList{QStringLiteral("ゲーム")});
-    EXPECT_EQ(state->selectedDetails.values(), QStringList{QStringLiteral("Steam")});
-    EXPECT_EQ(state->language, AppLanguage::en);
+    EXPECT_EQ(state->screen(), Screen::feed);
+    EXPECT_EQ(state->selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
+    EXPECT_EQ(state->selectedDetails().values(), QStringList{QStringLiteral("Steam")});
+    EXPECT_EQ(state->language(), AppLanguage::en);
 
     // A new shell later in the run finds the reader still signed in and restores them.
     shell = std::make_unique<briefing::AppShell>(app.services());
     state = &shell->state();
-    ASSERT_TRUE(waitUntil([&] { return state->screen == Screen::feed; })) << "the kept reader was not restored";
-    EXPECT_EQ(state->selectedGenres.values(), QStringList{QStringLiteral("ゲーム")});
-    EXPECT_EQ(state->language, AppLanguage::en);
+    ASSERT_TRUE(waitUntil([&] { return state->screen() == Screen::feed; })) << "the kept reader was not restored";
+    EXPECT_EQ(state->selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
+    EXPECT_EQ(state->language(), AppLanguage::en);
     ASSERT_TRUE(waitUntil([&] { return !app.documents().callsUnderWay(); }));
 
     const QStringList lines = capture.appLines();

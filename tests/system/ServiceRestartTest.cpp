@@ -66,7 +66,7 @@ protected:
         capture = std::make_unique<system_test::StderrCapture>();
         ASSERT_TRUE(capture->isValid());
         shell = std::make_unique<briefing::AppShell>(app->services());
-        ASSERT_TRUE(waitUntil([&] { return state().screen == Screen::feed; }, 10000)) << "the reader was not restored";
+        ASSERT_TRUE(waitUntil([&] { return state().screen() == Screen::feed; }, 10000)) << "the reader was not restored";
         state().changeInterestsFromSettings();
     }
 
@@ -122,10 +122,10 @@ TEST_F(ServiceRestarts, AStopUnderSavesIsSilentKeepsTheScreenAndTheNextSaveStore
     EXPECT_EQ(writes()[4].errorCode, QStringLiteral("unavailable"));
 
     EXPECT_EQ(capture->appLines(), QStringList()) << "a dropped save is dropped without a message";
-    EXPECT_EQ(state().screen, Screen::interests);
+    EXPECT_EQ(state().screen(), Screen::interests);
     EXPECT_EQ(detailsOnScreen(), (QStringList{QStringLiteral("Steam"), QStringLiteral("NBA")}));
-    EXPECT_EQ(state().selectedGenres.values(), (QStringList{QStringLiteral("ゲーム"), QStringLiteral("スポーツ")}));
-    EXPECT_EQ(state().language, AppLanguage::en);
+    EXPECT_EQ(state().selectedGenres().values(), (QStringList{QStringLiteral("ゲーム"), QStringLiteral("スポーツ")}));
+    EXPECT_EQ(state().language(), AppLanguage::en);
 
     ASSERT_TRUE(cloud->start()) << cloud->errorString().toStdString();
     state().toggleGenre(QStringLiteral("暮らし"));
@@ -175,7 +175,7 @@ TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedW
     ASSERT_LT(acknowledged, kSaves);
     EXPECT_EQ(writes()[acknowledged].errorCode, QStringLiteral("unavailable")) << "the write whose answer was lost";
     EXPECT_EQ(writes().back().errorCode, QStringLiteral("unavailable"));
-    EXPECT_EQ(state().selectedDetails.values(), chosen);
+    EXPECT_EQ(state().selectedDetails().values(), chosen);
     EXPECT_EQ(detailsOnScreen(), chosen);
 
     ASSERT_TRUE(cloud->start()) << cloud->errorString().toStdString();

@@ -1,8 +1,10 @@
 // A service slower than the verification page's 3-second check: while one check waits for
-// its answer, ticks of the poll start no other, at the page and at the service alike.
-// The answers wait in a proxy and the poll runs on the virtual clock, so nobody sleeps.
+// its answer, ticks of the poll start no other, at the page and at the service alike; and
+// a check that answers after its reader has left acts for nobody else. The answers wait
+// in a proxy and the poll runs on the virtual clock, so nobody sleeps.
 #include "HoldingProxy.h"
 #include "NativeApp.h"
+#include "ServiceReaders.h"
 #include "SilentServer.h"
 
 #include "pages/verification/VerificationPage.h"
@@ -12,6 +14,8 @@
 #include "support/localcloud/LocalCloudProcess.h"
 
 #include <corvalind/cloud/CloudError.h>
+
+#include <QCborArray>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@ namespace {
 
 const QString kEmail = QStringLiteral("slow.reader@example.com");
 const QString kPassword = QStringLiteral("secret-1");
+const QString kOtherEmail = QStringLiteral("next.reader@example.com");
 const QString kLookup = QStringLiteral("POST /identitytoolkit.googleapis.com/v1/accounts:lookup");
 const QString kCommit = QStringLiteral("POST /v1/projects/demo-corvalind/databases/(default)/documents:commit");
 
@@ -67,12 +72,12 @@ protected:
         page = std::make_unique<briefing::VerificationPage>(
             app->clock(), app->clients().core,
             briefing::VerificationPageActions{.onCompleteVerification = [this] { return countedCheck(); }});
-        state->setChangeListener([this] { present(); });
+        QObject::connect(state.get(), &briefing::AppShellState::changed, [this] { present(); });
         present();
         // An unverified login takes the reader to the verification screen: the poll starts.
         const auto login = native_test::finish(state->login(kEmail, kPassword), 10000);
         ASSERT_TRUE(login.ok()) << login.describe();
-        ASSERT_EQ(state->screen, Screen::verification);
+        ASSERT_EQ(state->screen(), Screen::verification);
         cloud.clearRequests();
     }
 
@@ -88,9 +93,9 @@ protected:
     void present()
     {
         page->setInputs({
-            .language = state->language,
-            .pendingEmail = state->pendingEmail,
-            .active = state->screen == Screen::verification,
+            .language = state->language(),
+            .pendingEmail = state->pendingEmail(),
+            .active = state->screen() == Screen::verification,
         });
     }
 
@@ -137,7 +142,7 @@ TEST_F(SlowService, ACheckThatOutlastsSeveralTicksIsNeverDoubled)
     ASSERT_EQ(rest.get(*link).status, 200);
     proxy->release();
     ASSERT_TRUE(waitUntil([&] { return checksEnded == 1; }));
-    EXPECT_EQ(state->screen, Screen::verification);
+    EXPECT_EQ(state->screen(), Screen::verification);
 
     // The first tick after that check starts the next one, which finds the address verified.
     proxy->hold();
@@ -148,7 +153,7 @@ TEST_F(SlowService, ACheckThatOutlastsSeveralTicksIsNeverDoubled)
     EXPECT_EQ(checksStarted, 2);
     proxy->release();
     ASSERT_TRUE(waitUntil([&] { return checksEnded == 2; }));
-    EXPECT_EQ(state->screen, Screen::confirmation);
+    EXPECT_EQ(state->screen(), Screen::confirmation);
     clock.advance(9s);
     EXPECT_EQ(checksStarted, 2) << "the poll goes on after a check succeeded";
 
@@ -156,6 +161,58 @@ TEST_F(SlowService, ACheckThatOutlastsSeveralTicksIsNeverDoubled)
     ASSERT_TRUE(waitUntil([&] { return received(kCommit) >= 1; }));
     EXPECT_EQ(received(kLookup), 2);
     EXPECT_EQ(received(kCommit), 1);
+}
+
+TEST_F(SlowService, ACheckAnsweredAfterItsReaderLeftLeavesTheNextReadersProfileAsItWas)
+{
+    // The next reader: verified, with a profile of their own.
+    const auto other = system_test::createVerifiedReader(cloud, kOtherEmail, kPassword);
+    ASSERT_TRUE(other.has_value());
+    const auto typed = [](const char* kind, const QCborValue& value) {
+        QCborMap map;
+        map.insert(QLatin1String(kind), value);
+        return map;
+    };
+    QCborMap genres;
+    genres.insert(QStringLiteral("values"), QCborArray{typed("stringValue", QStringLiteral("経済"))});
+    QCborMap fields;
+    fields.insert(QStringLiteral("email"), typed("stringValue", kOtherEmail));
+    fields.insert(QStringLiteral("age"), typed("integerValue", QStringLiteral("52")));
+    fields.insert(QStringLiteral("language"), typed("stringValue", QStringLiteral("en")));
+    fields.insert(QStringLiteral("selectedGenres"), typed("arrayValue", genres));
+    fields.insert(QStringLiteral("selectedDetails"), typed("arrayValue", QCborMap()));
+    fields.insert(QStringLiteral("isPlusPreview"), typed("booleanValue", false));
+    ASSERT_TRUE(system_test::storeTypedProfile(cloud, *other, fields));
+    const std::optional<QCborMap> storedBefore = system_test::storedProfile(cloud, kOtherEmail, kPassword);
+    ASSERT_TRUE(storedBefore.has_value());
+
+    // The first reader opens the link; their next check's reload is slow.
+    cv::test::LocalCloudClient rest(cloud.baseUrl(), cloud.projectId());
+    ASSERT_EQ(rest.get(*link).status, 200);
+    cloud.clearRequests();
+    proxy->hold();
+    app->clock().advance(3s);
+    ASSERT_EQ(checksStarted, 1);
+    ASSERT_TRUE(waitUntil([&] { return proxy->connectionsHeld() == 1; })) << "the check's reload got no answer";
+    proxy->keepHeldAndPassTheRest();
+
+    // Back, and the next reader logs in and is restored, while that answer waits.
+    state->backFromVerification();
+    const auto login = native_test::finish(state->login(kOtherEmail, kPassword), 10000);
+    ASSERT_TRUE(login.ok()) << login.describe();
+    ASSERT_EQ(state->screen(), Screen::feed);
+    ASSERT_EQ(state->selectedGenres().values(), QStringList{QStringLiteral("経済")});
+    const int commitsBefore = received(kCommit);
+
+    proxy->release();
+    ASSERT_TRUE(waitUntil([&] { return checksEnded == 1; }));
+    EXPECT_EQ(int(state->screen()), int(Screen::feed)) << "the confirmation was shown to the next reader";
+    EXPECT_EQ(state->profileUid().toStdString(), other->uid.toStdString());
+    EXPECT_EQ(received(kCommit), commitsBefore) << "the check wrote a profile";
+    const auto shown = [](const std::optional<QCborMap>& profile) {
+        return profile ? QCborValue(*profile).toDiagnosticNotation().toStdString() : std::string("none");
+    };
+    EXPECT_EQ(shown(system_test::storedProfile(cloud, kOtherEmail, kPassword)), shown(storedBefore));
 }
 
 } // namespace

@@ -142,10 +142,10 @@ TEST_F(StoredProfileTypes, ALanguageOfAnyOtherKindIsJapaneseAndTheRestIsRestored
     for (const StoredValue& row : languages) {
         SCOPED_TRACE(row.name);
         startWith(fields({{"language", row.value}, {"selectedGenres", list({text("ゲーム")})}, {"isPlusPreview", boolean(true)}}));
-        EXPECT_EQ(state().screen, Screen::feed);
-        EXPECT_EQ(state().language, &row == &languages[0] ? AppLanguage::en : AppLanguage::ja);
-        EXPECT_EQ(state().selectedGenres.values(), QStringList{QStringLiteral("ゲーム")});
-        EXPECT_TRUE(state().isPlusPreview);
+        EXPECT_EQ(state().screen(), Screen::feed);
+        EXPECT_EQ(state().language(), &row == &languages[0] ? AppLanguage::en : AppLanguage::ja);
+        EXPECT_EQ(state().selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
+        EXPECT_TRUE(state().isPlusPreview());
         EXPECT_EQ(capture->appLines(), QStringList());
     }
 }
@@ -161,10 +161,10 @@ TEST_F(StoredProfileTypes, APreviewFlagOfAnyKindButTheBooleanTrueIsOff)
     for (const StoredValue& row : flags) {
         SCOPED_TRACE(row.name);
         startWith(fields({{"language", text("en")}, {"selectedDetails", list({text("Steam")})}, {"isPlusPreview", row.value}}));
-        EXPECT_EQ(state().screen, Screen::feed);
-        EXPECT_EQ(state().isPlusPreview, &row == &flags[0]);
-        EXPECT_EQ(state().language, AppLanguage::en);
-        EXPECT_EQ(state().selectedDetails.values(), QStringList{QStringLiteral("Steam")});
+        EXPECT_EQ(state().screen(), Screen::feed);
+        EXPECT_EQ(state().isPlusPreview(), &row == &flags[0]);
+        EXPECT_EQ(state().language(), AppLanguage::en);
+        EXPECT_EQ(state().selectedDetails().values(), QStringList{QStringLiteral("Steam")});
         EXPECT_EQ(capture->appLines(), QStringList());
     }
 }
@@ -197,15 +197,21 @@ TEST_F(StoredProfileTypes, ASelectionThatIsNotAListOfTextsIsAnUnhandledTypeError
             ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(lines[0].contains(QLatin1String("unhandled error"))) << lines[0].toStdString();
             EXPECT_TRUE(lines[0].contains(QLatin1String(key))) << lines[0].toStdString();
-            EXPECT_EQ(state().screen, Screen::account);
+            EXPECT_EQ(state().screen(), Screen::account);
         }
     }
 
-    // The event loop and the app's clients still work: a change on the account page saves.
+    // The shell holds no profile of this reader, so a change on the account page only
+    // changes the display: the stored document keeps what it has.
+    const int writesBefore = int(app->documents().writes().size());
     state().setLanguage(AppLanguage::en);
-    ASSERT_TRUE(waitUntil([&] { return !app->documents().callsUnderWay(); }, 10000));
-    ASSERT_FALSE(app->documents().writes().empty());
-    EXPECT_TRUE(app->documents().writes().back().acknowledged()) << app->documents().writes().back().errorCode->toStdString();
+    EXPECT_EQ(state().language(), AppLanguage::en);
+    EXPECT_EQ(int(app->documents().writes().size()), writesBefore);
+
+    // The event loop and the app's clients still work: the reader can still log out.
+    const auto logout = native_test::finish(state().logout(), 10000);
+    ASSERT_TRUE(logout.ok()) << logout.describe();
+    EXPECT_FALSE(app->clients().auth.currentUser().has_value());
 }
 
 TEST_F(StoredProfileTypes, ANullOrMissingSelectionIsEmptyAndAListOfTextsIsTakenOnceEach)
@@ -228,11 +234,11 @@ TEST_F(StoredProfileTypes, ANullOrMissingSelectionIsEmptyAndAListOfTextsIsTakenO
             if (row.value)
                 stored.insert(QLatin1String(key), *row.value);
             startWith(stored);
-            EXPECT_EQ(state().screen, Screen::feed);
+            EXPECT_EQ(state().screen(), Screen::feed);
             const bool genres = QLatin1String(key) == QLatin1String("selectedGenres");
-            EXPECT_EQ(state().selectedGenres.values(), genres ? row.restored : QStringList());
-            EXPECT_EQ(state().selectedDetails.values(), genres ? QStringList() : row.restored);
-            EXPECT_EQ(state().language, AppLanguage::en);
+            EXPECT_EQ(state().selectedGenres().values(), genres ? row.restored : QStringList());
+            EXPECT_EQ(state().selectedDetails().values(), genres ? QStringList() : row.restored);
+            EXPECT_EQ(state().language(), AppLanguage::en);
             EXPECT_EQ(capture->appLines(), QStringList());
         }
     }

@@ -275,7 +275,7 @@ TEST_F(Keyboard, EnterInTheOwnNameFieldAddsNothing)
     QTest::keyClicks(field, QStringLiteral("Chess"));
     QTest::keyClick(field, Qt::Key_Return);
     settle();
-    EXPECT_TRUE(state().selectedDetails.isEmpty());
+    EXPECT_TRUE(state().selectedDetails().isEmpty());
     EXPECT_EQ(field->text(), QStringLiteral("Chess"));
 }
 
@@ -313,7 +313,7 @@ TEST_F(Keyboard, SignUpToTheBriefingWithTabEnterSpaceAndEscape)
         ASSERT_TRUE(tabTo(QString::fromUtf8(detail))) << detail;
         press(Qt::Key_Space);
     }
-    EXPECT_EQ(state().selectedDetails.size(), 3);
+    EXPECT_EQ(state().selectedDetails().size(), 3);
     // The areas are one radio group: Tab stops at the chosen one, an arrow moves on.
     ASSERT_TRUE(tabTo(QStringLiteral("家庭用ゲーム"), Qt::Key_Backtab));
     press(Qt::Key_Right);
@@ -327,7 +327,7 @@ TEST_F(Keyboard, SignUpToTheBriefingWithTabEnterSpaceAndEscape)
     press(Qt::Key_Escape);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(nameOf(focused()), QStringLiteral("Steam"));
-    EXPECT_EQ(state().selectedDetails.size(), 3);
+    EXPECT_EQ(state().selectedDetails().size(), 3);
 
     ASSERT_TRUE(tabTo(QStringLiteral("選んだ話題でニュースを見る")));
     press(Qt::Key_Return);

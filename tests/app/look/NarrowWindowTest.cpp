@@ -33,8 +33,10 @@ TEST_P(NarrowWindow, EveryControlAndLabelStaysWholeInsideWhatHoldsIt)
     app->resize(200, 200);
     settle();
     ASSERT_EQ(app->size(), briefing::theme::minimumWindowSize);
-    state().language = c.language;
-    state().isPlusPreview = c.preview;
+    edit([&c](auto& s) {
+        s.language = c.language;
+        s.isPlusPreview = c.preview;
+    });
     goTo(c.screen);
     settle();
     for (const QString& tap : c.taps) {

@@ -2,7 +2,7 @@
 
 #include "ScreenReader.h"
 
-#include "app/shell/StateSnapshot.h"
+#include "app/shell/AppShellStateTestAccess.h"
 #include "support/Widgets.h"
 
 #include <QStringList>
@@ -13,7 +13,7 @@
 // and radio button as assistive technology reads it. Two ways of doing the same thing
 // leave the same outcome.
 struct Outcome {
-    StateSnapshot state;
+    briefing::AppShellState::Fields state;
     QStringList texts;
     QStringList toggles;
 
@@ -22,7 +22,7 @@ struct Outcome {
         QStringList toggles;
         for (QAccessibleInterface* node : ScreenReader(app).all({QAccessible::CheckBox, QAccessible::RadioButton}))
             toggles << node->text(QAccessible::Name) + (node->state().checked ? QStringLiteral(" on") : QStringLiteral(" off"));
-        return Outcome{StateSnapshot::of(shellState), testing_support::visibleTexts(app), toggles};
+        return Outcome{shellState.fields(), testing_support::visibleTexts(app), toggles};
     }
 
     friend bool operator==(const Outcome&, const Outcome&) = default;

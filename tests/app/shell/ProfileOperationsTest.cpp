@@ -1,7 +1,9 @@
 // The shell's account and profile operations on the fake clients: what each one calls,
 // what it changes, what it writes into the profile document, and which errors pass on.
+#include "OperationResult.h"
 #include "ShellFixture.h"
-#include "StateSnapshot.h"
+
+#include "shell/ProfileDocument.h"
 
 #include <corvalind/cloud/CloudError.h>
 #include <corvalind/cloud/channel/ChannelCodec.h>
@@ -19,6 +21,11 @@ using cv::cloud::AuthError;
 using cv::cloud::CloudError;
 using cv::cloud::CloudUser;
 using cv::cloud::WriteMode;
+using Fields = briefing::AppShellState::Fields;
+
+using operation_result::keep;
+using operation_result::Result;
+using operation_result::run;
 
 namespace {
 
@@ -27,65 +34,6 @@ const QString kPassword = QStringLiteral("secret-1");
 const QString kAlreadyRegistered = QStringLiteral("このメールアドレスはすでに登録されています。ログインしてください。");
 const QString kRegisterAgain = QStringLiteral("もう一度登録してください。");
 const QString kOpenTheLink = QStringLiteral("メール内の認証リンクを開いてから、もう一度確認してください。");
-
-// How an awaited operation ended.
-struct Result {
-    bool finished = false;
-    std::exception_ptr error;
-
-    bool ok() const { return finished && !error; }
-    bool isCloudError() const { return kind() >= 1; }
-    bool isAuthError() const { return kind() == 2; }
-    QString code() const { return failure() ? failure()->code() : QString(); }
-    std::optional<QString> message() const { return failure() ? failure()->message() : std::nullopt; }
-
-private:
-    // 0 not a cloud error, 1 cloud error, 2 authentication error.
-    int kind() const
-    {
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const AuthError&) {
-            return 2;
-        } catch (const CloudError&) {
-            return 1;
-        } catch (...) {
-        }
-        return 0;
-    }
-    std::optional<CloudError> failure() const
-    {
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const CloudError& e) {
-            return e;
-        } catch (...) {
-        }
-        return std::nullopt;
-    }
-};
-
-QCoro::Task<> keep(QCoro::Task<> task, std::shared_ptr<Result> result)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        result->error = std::current_exception();
-    }
-    result->finished = true;
-}
-
-// Starts the operation now and lets the fakes answer until it has ended.
-Result run(QCoro::Task<> task)
-{
-    auto result = std::make_shared<Result>();
-    keep(std::move(task), result);
-    for (int i = 0; i < 200 && !result->finished; ++i)
-        QCoreApplication::processEvents();
-    return *result;
-}
 
 QCborMap map(std::initializer_list<std::pair<const char*, QCborValue>> members)
 {
@@ -144,7 +92,8 @@ protected:
 
     QString profileKey(const CloudUser& user) const { return QStringLiteral("users/") + user.uid; }
 
-    // Started with nobody signed in, then `user` signed in without a restore.
+    // Started with nobody signed in, then `user` signed in without a restore: the shell
+    // holds no profile of theirs.
     void startSignedIn(const CloudUser& user)
     {
         auth.setCurrentUser(std::nullopt);
@@ -154,16 +103,29 @@ protected:
         documents.clearLog();
     }
 
+    // Started with `user` kept from an earlier run and restored (no document yet): the
+    // shell holds their profile, so changes save.
+    void startRestored(const CloudUser& user)
+    {
+        auth.setCurrentUser(user);
+        start();
+        ASSERT_EQ(state().profileUid(), user.uid);
+        auth.clearCalls();
+        documents.clearLog();
+    }
+
     // A few values away from the defaults, so that a change or its absence shows.
     void setAside()
     {
-        state().plusReturnScreen = Screen::settings;
-        state().interestsReturnScreen = Screen::settings;
-        state().notificationsEnabled = true;
-        state().weatherEnabled = true;
-        state().pendingEmail = QStringLiteral("earlier@example.com");
-        state().pendingAge = QStringLiteral("41");
-        state().pendingPassword = QStringLiteral("earlier-pw");
+        edit([](Fields& s) {
+            s.plusReturnScreen = Screen::settings;
+            s.interestsReturnScreen = Screen::settings;
+            s.notificationsEnabled = true;
+            s.weatherEnabled = true;
+            s.pendingEmail = QStringLiteral("earlier@example.com");
+            s.pendingAge = QStringLiteral("41");
+            s.pendingPassword = QStringLiteral("earlier-pw");
+        });
     }
 };
 
@@ -199,12 +161,12 @@ TEST_P(RestoreAtStart, ShowsTheFeedWithTheStoredProfileOnlyForAVerifiedAccount)
     }
     start();
 
-    EXPECT_EQ(state().screen, c.screen);
+    EXPECT_EQ(state().screen(), c.screen);
     EXPECT_EQ(currentScreen(), int(c.screen));
-    EXPECT_EQ(state().language, c.language);
-    EXPECT_EQ(state().selectedGenres.values(), c.genres);
-    EXPECT_EQ(state().selectedDetails.values(), c.details);
-    EXPECT_EQ(state().isPlusPreview, c.preview);
+    EXPECT_EQ(state().language(), c.language);
+    EXPECT_EQ(state().selectedGenres().values(), c.genres);
+    EXPECT_EQ(state().selectedDetails().values(), c.details);
+    EXPECT_EQ(state().isPlusPreview(), c.preview);
     EXPECT_EQ(documents.reads().size(), c.reads ? 1 : 0);
     EXPECT_EQ(auth.callsOf(QStringLiteral("reload")).size(), c.account ? 1 : 0);
     EXPECT_TRUE(documents.writes().empty()) << "the restore wrote";
@@ -247,10 +209,10 @@ TEST_P(StoredValues, ReadBackByTheRestoreRules)
     const CloudUser user = signedIn(true);
     documents.documents.insert(profileKey(user), map({{GetParam().key, GetParam().stored}}));
     start();
-    ASSERT_EQ(state().screen, Screen::feed);
-    EXPECT_EQ(state().language, GetParam().language);
-    EXPECT_EQ(state().isPlusPreview, GetParam().preview);
-    EXPECT_EQ(state().selectedGenres.values(), GetParam().genres);
+    ASSERT_EQ(state().screen(), Screen::feed);
+    EXPECT_EQ(state().language(), GetParam().language);
+    EXPECT_EQ(state().isPlusPreview(), GetParam().preview);
+    EXPECT_EQ(state().selectedGenres().values(), GetParam().genres);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,9 +266,9 @@ TEST_P(MalformedSelection, IsATypeErrorOnStandardErrorAndTheAppGoesOn)
     start();
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("unhandled error"), std::string::npos) << errors;
-    EXPECT_EQ(state().screen, Screen::account);
-    EXPECT_EQ(state().language, AppLanguage::ja) << "the restore changed the state halfway";
-    EXPECT_FALSE(state().isPlusPreview);
+    EXPECT_EQ(state().screen(), Screen::account);
+    EXPECT_EQ(state().language(), AppLanguage::ja) << "the restore changed the state halfway";
+    EXPECT_FALSE(state().isPlusPreview());
 
     // The app still answers.
     state().showFeed();
@@ -331,7 +293,7 @@ TEST_F(Operations, AMalformedSelectionAfterAVerifiedLoginReachesTheCallerAsNoClo
     ASSERT_TRUE(login.finished);
     ASSERT_TRUE(login.error);
     EXPECT_FALSE(login.isCloudError());
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
 }
 
 struct RestoreFailureCase {
@@ -356,9 +318,9 @@ TEST_P(RestoreFailure, LeavesTheAccountScreenWithoutAMessage)
     // Qt's own warnings about the off-screen window may be there; the app's are not.
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors.find("Corvalind"), std::string::npos) << errors;
-    EXPECT_EQ(state().screen, Screen::account);
-    EXPECT_EQ(state().language, AppLanguage::ja);
-    EXPECT_TRUE(state().selectedGenres.isEmpty());
+    EXPECT_EQ(state().screen(), Screen::account);
+    EXPECT_EQ(state().language(), AppLanguage::ja);
+    EXPECT_TRUE(state().selectedGenres().isEmpty());
     EXPECT_EQ(auth.currentUser(), user) << "the reader was signed out";
 }
 
@@ -374,7 +336,7 @@ TEST_F(Operations, WithoutACloudAppTheRestoreAsksNothing)
     start();
     EXPECT_TRUE(auth.calls().isEmpty());
     EXPECT_TRUE(documents.reads().isEmpty());
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
 }
 
 TEST_F(Operations, ARestoreThatEndsAfterTheShellIsGoneTouchesNothing)
@@ -403,13 +365,13 @@ TEST_F(Operations, AVerifiedLoginRestoresTheProfileAndReloadsTwice)
 
     const Result login = run(state().login(kEmail, kPassword));
     ASSERT_TRUE(login.ok());
-    EXPECT_EQ(state().screen, Screen::feed);
-    EXPECT_EQ(state().language, AppLanguage::en);
-    EXPECT_EQ(state().selectedGenres.values(), (QStringList{QStringLiteral("ゲーム"), QStringLiteral("経済")}));
-    EXPECT_TRUE(state().isPlusPreview);
+    EXPECT_EQ(state().screen(), Screen::feed);
+    EXPECT_EQ(state().language(), AppLanguage::en);
+    EXPECT_EQ(state().selectedGenres().values(), (QStringList{QStringLiteral("ゲーム"), QStringLiteral("経済")}));
+    EXPECT_TRUE(state().isPlusPreview());
     EXPECT_EQ(auth.calls(), (QStringList{QStringLiteral("signIn ") + kEmail, QStringLiteral("reload ") + user.uid,
                                          QStringLiteral("reload ") + user.uid}));
-    EXPECT_TRUE(state().pendingEmail.isEmpty()) << "a verified login keeps no pending entries";
+    EXPECT_TRUE(state().pendingEmail().isEmpty()) << "a verified login keeps no pending entries";
 }
 
 TEST_F(Operations, AVerifiedLoginWithEnglishChosenTakesJapaneseFromAProfileWithoutEnglish)
@@ -418,10 +380,10 @@ TEST_F(Operations, AVerifiedLoginWithEnglishChosenTakesJapaneseFromAProfileWitho
     const CloudUser user = signedIn(true);
     auth.setCurrentUser(std::nullopt);
     documents.documents.insert(profileKey(user), map({{"language", QStringLiteral("EN")}}));
-    state().language = AppLanguage::en;
+    edit([](Fields& s) { s.language = AppLanguage::en; });
     ASSERT_TRUE(run(state().login(kEmail, kPassword)).ok());
-    EXPECT_EQ(state().screen, Screen::feed);
-    EXPECT_EQ(state().language, AppLanguage::ja);
+    EXPECT_EQ(state().screen(), Screen::feed);
+    EXPECT_EQ(state().language(), AppLanguage::ja);
 }
 
 TEST_F(Operations, AnUnverifiedLoginGoesToVerificationWithTheEntriesAndSendsNothing)
@@ -430,13 +392,13 @@ TEST_F(Operations, AnUnverifiedLoginGoesToVerificationWithTheEntriesAndSendsNoth
     signedIn(false);
     auth.setCurrentUser(std::nullopt);
     setAside();
-    StateSnapshot expected = StateSnapshot::of(state());
+    Fields expected = state().fields();
     expected.screen = Screen::verification;
     expected.pendingEmail = kEmail;
     expected.pendingPassword = kPassword;
 
     ASSERT_TRUE(run(state().login(kEmail, kPassword)).ok());
-    EXPECT_EQ(StateSnapshot::of(state()), expected);
+    EXPECT_EQ(state().fields(), expected);
     EXPECT_TRUE(auth.callsOf(QStringLiteral("sendEmailVerification")).isEmpty());
     EXPECT_TRUE(documents.reads().isEmpty());
 }
@@ -449,7 +411,7 @@ TEST_F(Operations, AVerifiedLoginWhoseRestoreFailsStaysOnTheAccountScreenSignedI
     documents.failNext(QStringLiteral("get"), CloudError(QStringLiteral("unavailable")));
     const Result login = run(state().login(kEmail, kPassword));
     EXPECT_TRUE(login.ok()) << "the restore's cloud error reached the account page";
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
     EXPECT_EQ(auth.currentUser(), user);
 }
 
@@ -469,13 +431,13 @@ TEST_P(LoginFailure, PassesTheErrorOnAndChangesNothing)
     signedIn(false);
     auth.setCurrentUser(std::nullopt);
     setAside();
-    const StateSnapshot before = StateSnapshot::of(state());
+    const Fields before = state().fields();
     if (GetParam().failingMethod)
         auth.failNext(QLatin1String(GetParam().failingMethod), AuthError(QLatin1String(GetParam().code)));
     const Result login = run(state().login(kEmail, QLatin1String(GetParam().password)));
     EXPECT_TRUE(login.isAuthError());
     EXPECT_EQ(login.code(), QLatin1String(GetParam().code));
-    EXPECT_EQ(StateSnapshot::of(state()), before);
+    EXPECT_EQ(state().fields(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, LoginFailure,
@@ -500,7 +462,7 @@ TEST_F(Operations, ALoginWhoseAccountIsGoneAfterTheReloadIsUserNotFound)
     EXPECT_TRUE(result->isAuthError());
     EXPECT_EQ(result->code(), QLatin1String("user-not-found"));
     EXPECT_FALSE(result->message().has_value());
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
 }
 
 struct GoneCase {
@@ -544,14 +506,14 @@ TEST_F(Operations, ANewAddressIsCreatedMailedAndTakenToVerification)
 {
     start();
     setAside();
-    StateSnapshot expected = StateSnapshot::of(state());
+    Fields expected = state().fields();
     expected.screen = Screen::verification;
     expected.pendingEmail = kEmail;
     expected.pendingAge = QStringLiteral("007");
     expected.pendingPassword = kPassword;
 
     ASSERT_TRUE(run(state().startVerification(kEmail, QStringLiteral("007"), kPassword)).ok());
-    EXPECT_EQ(StateSnapshot::of(state()), expected);
+    EXPECT_EQ(state().fields(), expected);
     const std::optional<testing_support::FakeAuth::Account> account = auth.account(kEmail);
     ASSERT_TRUE(account.has_value());
     EXPECT_EQ(auth.calls(), (QStringList{QStringLiteral("createUser ") + kEmail, QStringLiteral("sendEmailVerification ") + account->uid}));
@@ -579,15 +541,15 @@ TEST_P(ExistingAddress, SignsInAndGoesOnOnlyForAnUnverifiedAccount)
     QStringList calls{QStringLiteral("createUser ") + kEmail, QStringLiteral("signIn ") + kEmail};
     if (!*c.code) {
         ASSERT_TRUE(sent.ok());
-        EXPECT_EQ(state().screen, Screen::verification);
-        EXPECT_EQ(state().pendingAge, QStringLiteral("30"));
+        EXPECT_EQ(state().screen(), Screen::verification);
+        EXPECT_EQ(state().pendingAge(), QStringLiteral("30"));
         calls << QStringLiteral("sendEmailVerification ") + uid;
     } else {
         EXPECT_TRUE(sent.isAuthError());
         EXPECT_EQ(sent.code(), QLatin1String(c.code));
         EXPECT_EQ(sent.message(), c.message ? std::optional<QString>(QString::fromUtf8(c.message)) : std::nullopt);
-        EXPECT_EQ(state().screen, Screen::account);
-        EXPECT_TRUE(state().pendingEmail.isEmpty());
+        EXPECT_EQ(state().screen(), Screen::account);
+        EXPECT_TRUE(state().pendingEmail().isEmpty());
     }
     EXPECT_EQ(auth.calls(), calls);
 }
@@ -610,7 +572,7 @@ TEST_F(Operations, AVerifiedAccountsAddressAtSignUpLeavesItSignedInForTheNextSta
 
     app.reset();
     start();
-    EXPECT_EQ(state().screen, Screen::feed);
+    EXPECT_EQ(state().screen(), Screen::feed);
 }
 
 TEST_F(Operations, ACreationFailureOtherThanAddressInUsePassesOnWithoutASignIn)
@@ -620,7 +582,7 @@ TEST_F(Operations, ACreationFailureOtherThanAddressInUsePassesOnWithoutASignIn)
     const Result sent = run(state().startVerification(kEmail, QStringLiteral("30"), kPassword));
     EXPECT_EQ(sent.code(), QLatin1String("invalid-email"));
     EXPECT_EQ(auth.calls(), QStringList{QStringLiteral("createUser ") + kEmail});
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
 }
 
 TEST_F(Operations, AFailedMailLeavesTheAccountCreatedAndTheNextTryMailsThroughTheSignIn)
@@ -629,7 +591,7 @@ TEST_F(Operations, AFailedMailLeavesTheAccountCreatedAndTheNextTryMailsThroughTh
     auth.failNext(QStringLiteral("sendEmailVerification"), AuthError(QStringLiteral("too-many-requests")));
     const Result first = run(state().startVerification(kEmail, QStringLiteral("30"), kPassword));
     EXPECT_EQ(first.code(), QLatin1String("too-many-requests"));
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
     ASSERT_TRUE(auth.account(kEmail).has_value());
     EXPECT_TRUE(auth.currentUser().has_value());
 
@@ -637,7 +599,7 @@ TEST_F(Operations, AFailedMailLeavesTheAccountCreatedAndTheNextTryMailsThroughTh
     ASSERT_TRUE(run(state().startVerification(kEmail, QStringLiteral("30"), kPassword)).ok());
     EXPECT_EQ(auth.calls(), (QStringList{QStringLiteral("createUser ") + kEmail, QStringLiteral("signIn ") + kEmail,
                                          QStringLiteral("sendEmailVerification ") + auth.account(kEmail)->uid}));
-    EXPECT_EQ(state().screen, Screen::verification);
+    EXPECT_EQ(state().screen(), Screen::verification);
 }
 
 class Resend : public Operations, public ::testing::WithParamInterface<AppLanguage> {};
@@ -645,7 +607,7 @@ class Resend : public Operations, public ::testing::WithParamInterface<AppLangua
 TEST_P(Resend, WithoutASignedInAccountAsksToRegisterAgainInJapanese)
 {
     start();
-    state().language = GetParam();
+    edit([](Fields& s) { s.language = GetParam(); });
     const Result resent = run(state().resendVerification());
     EXPECT_TRUE(resent.isAuthError());
     EXPECT_EQ(resent.code(), QLatin1String("user-not-found"));
@@ -660,10 +622,10 @@ TEST_F(Operations, ResendMailsTheSignedInAccountAndChangesNothing)
     const CloudUser user = signedIn(false);
     startSignedIn(user);
     setAside();
-    const StateSnapshot before = StateSnapshot::of(state());
+    const Fields before = state().fields();
     ASSERT_TRUE(run(state().resendVerification()).ok());
     EXPECT_EQ(auth.calls(), QStringList{QStringLiteral("sendEmailVerification ") + user.uid});
-    EXPECT_EQ(StateSnapshot::of(state()), before);
+    EXPECT_EQ(state().fields(), before);
 
     auth.failNext(QStringLiteral("sendEmailVerification"), AuthError(QStringLiteral("too-many-requests")));
     EXPECT_EQ(run(state().resendVerification()).code(), QLatin1String("too-many-requests"));
@@ -675,15 +637,18 @@ TEST_F(Operations, AVerifiedAccountGetsItsWholeProfileInOrderAndTheConfirmation)
 {
     const CloudUser user = signedIn(false);
     startSignedIn(user);
-    state().pendingAge = QStringLiteral("007");
-    state().language = AppLanguage::en;
-    // The new document starts empty and off, whatever the shell holds.
-    state().selectedGenres.toggle(QStringLiteral("ゲーム"));
-    state().isPlusPreview = true;
+    edit([](Fields& s) {
+        s.pendingAge = QStringLiteral("007");
+        s.language = AppLanguage::en;
+        // The new document starts empty and off, whatever the shell holds.
+        s.selectedGenres.toggle(QStringLiteral("ゲーム"));
+        s.isPlusPreview = true;
+    });
     auth.verify(kEmail);
 
     ASSERT_TRUE(run(state().completeVerification()).ok());
-    EXPECT_EQ(state().screen, Screen::confirmation);
+    EXPECT_EQ(state().screen(), Screen::confirmation);
+    EXPECT_EQ(state().profileUid(), user.uid);
     ASSERT_EQ(documents.writes().size(), 1u);
     const auto& write = documents.writes()[0];
     EXPECT_EQ(write.path, (cv::cloud::DocumentPath{QStringLiteral("users"), user.uid}));
@@ -693,8 +658,8 @@ TEST_F(Operations, AVerifiedAccountGetsItsWholeProfileInOrderAndTheConfirmation)
                            QStringLiteral("selectedGenres=[]"), QStringLiteral("selectedDetails=[]"),
                            QStringLiteral("isPlusPreview=false"), QStringLiteral("createdAt=<server time>"),
                            QStringLiteral("updatedAt=<server time>")}));
-    EXPECT_EQ(state().selectedGenres.values(), QStringList{QStringLiteral("ゲーム")});
-    EXPECT_TRUE(state().isPlusPreview);
+    EXPECT_EQ(state().selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
+    EXPECT_TRUE(state().isPlusPreview());
 }
 
 struct AgeCase {
@@ -734,13 +699,13 @@ TEST_P(ConfirmFailure, RaisesItsErrorAndWritesNothing)
     start();
     if (c.signedIn)
         auth.setCurrentUser(signedIn(c.verified));
-    state().screen = Screen::verification;
+    goTo(Screen::verification);
     const Result confirmed = run(state().completeVerification());
     EXPECT_TRUE(confirmed.isAuthError());
     EXPECT_EQ(confirmed.code(), QLatin1String(c.code));
     EXPECT_EQ(confirmed.message(), c.message ? std::optional<QString>(QString::fromUtf8(c.message)) : std::nullopt);
     EXPECT_TRUE(documents.writes().empty());
-    EXPECT_EQ(state().screen, Screen::verification);
+    EXPECT_EQ(state().screen(), Screen::verification);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -754,15 +719,15 @@ TEST_F(Operations, AFailedWholeWriteStaysOnVerificationAndTheNextCheckWritesAgai
 {
     const CloudUser user = signedIn(true);
     startSignedIn(user);
-    state().screen = Screen::verification;
+    goTo(Screen::verification);
     documents.failNext(QStringLiteral("set"), CloudError(QStringLiteral("unavailable")));
     const Result first = run(state().completeVerification());
     EXPECT_TRUE(first.isCloudError());
     EXPECT_FALSE(first.isAuthError());
-    EXPECT_EQ(state().screen, Screen::verification);
+    EXPECT_EQ(state().screen(), Screen::verification);
     ASSERT_TRUE(run(state().completeVerification()).ok());
     EXPECT_EQ(documents.writes().size(), 2u);
-    EXPECT_EQ(state().screen, Screen::confirmation);
+    EXPECT_EQ(state().screen(), Screen::confirmation);
 }
 
 TEST_F(Operations, AConfirmationAfterAnUnverifiedLoginStoresTheAgeOfTheLastSignUpOfTheRun)
@@ -796,10 +761,12 @@ class Save : public Operations, public ::testing::WithParamInterface<SaveCase> {
 TEST_P(Save, MergesTheFiveKeysInOrderForAVerifiedAccount)
 {
     const CloudUser user = signedIn(true);
-    startSignedIn(user);
-    state().selectedGenres.toggle(QStringLiteral("経済"));
-    state().selectedDetails.toggle(QStringLiteral("Nintendo"));
-    state().isPlusPreview = true;
+    startRestored(user);
+    edit([](Fields& s) {
+        s.selectedGenres.toggle(QStringLiteral("経済"));
+        s.selectedDetails.toggle(QStringLiteral("Nintendo"));
+        s.isPlusPreview = true;
+    });
     GetParam().change(state());
     ASSERT_EQ(documents.writes().size(), 1u) << "the copy was not taken in the event of the change";
     settle();
@@ -851,9 +818,9 @@ TEST_P(NoSave, ChangesTheStateButWritesNothing)
     state().toggleDetail(QStringLiteral("Nintendo"));
     settle();
     EXPECT_TRUE(documents.writes().empty());
-    EXPECT_EQ(state().language, AppLanguage::en);
-    EXPECT_EQ(state().selectedGenres.values(), QStringList{QStringLiteral("ゲーム")});
-    EXPECT_EQ(state().selectedDetails.values(), QStringList{QStringLiteral("Nintendo")});
+    EXPECT_EQ(state().language(), AppLanguage::en);
+    EXPECT_EQ(state().selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
+    EXPECT_EQ(state().selectedDetails().values(), QStringList{QStringLiteral("Nintendo")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Accounts, NoSave,
@@ -866,13 +833,13 @@ TEST_F(Operations, SelectionsKeepTheOrderChosenAndAReChosenItemMovesToTheEnd)
     start();
     for (const char* genre : {"a", "b", "c", "a", "a"})
         state().toggleGenre(QLatin1String(genre));
-    EXPECT_EQ(state().selectedGenres.values(), (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
+    EXPECT_EQ(state().selectedGenres().values(), (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
 }
 
 TEST_F(Operations, ThePreviewSwitchWritesNothingAndTheNextSaveCarriesItsValue)
 {
     const CloudUser user = signedIn(true);
-    startSignedIn(user);
+    startRestored(user);
     state().openPlusPreview();
     state().returnToFree();
     state().openPlusPreview();
@@ -887,7 +854,7 @@ TEST_F(Operations, ThePreviewSwitchWritesNothingAndTheNextSaveCarriesItsValue)
 TEST_F(Operations, OverlappingSavesLeaveInTheOrderOfTheChangesEachWithItsOwnCopy)
 {
     const CloudUser user = signedIn(true);
-    startSignedIn(user);
+    startRestored(user);
     testing_support::Gate firstHeld;
     documents.holdNext(QStringLiteral("set"), firstHeld);
     state().toggleGenre(QStringLiteral("a"));
@@ -905,13 +872,13 @@ TEST_F(Operations, OverlappingSavesLeaveInTheOrderOfTheChangesEachWithItsOwnCopy
 TEST_F(Operations, AFailedSaveIsDroppedQuietlyAndTheNextOneCarriesTheWholeState)
 {
     const CloudUser user = signedIn(true);
-    startSignedIn(user);
+    startRestored(user);
     documents.failNext(QStringLiteral("set"), CloudError(QStringLiteral("permission-denied")));
     ::testing::internal::CaptureStderr();
     state().toggleGenre(QStringLiteral("a"));
     settle();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(state().selectedGenres.values(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(state().selectedGenres().values(), QStringList{QStringLiteral("a")});
     EXPECT_FALSE(documents.documents.contains(profileKey(user)));
 
     state().toggleGenre(QStringLiteral("b"));
@@ -924,7 +891,7 @@ TEST_F(Operations, AFirstSaveWithoutADocumentCreatesItWithTheMergedKeysOnly)
 {
     const CloudUser user = signedIn(true);
     start();
-    ASSERT_EQ(state().screen, Screen::feed);
+    ASSERT_EQ(state().screen(), Screen::feed);
     state().setLanguage(AppLanguage::en);
     settle();
     EXPECT_EQ(documents.documents.value(profileKey(user)).keys(),
@@ -939,27 +906,30 @@ TEST_F(Operations, LogoutEmptiesTheSelectionsInTheShellOnlyAndTheNextLoginRestor
     const CloudUser user = signedIn(true);
     documents.documents.insert(profileKey(user), kStoredProfile);
     start();
-    ASSERT_EQ(state().screen, Screen::feed);
+    ASSERT_EQ(state().screen(), Screen::feed);
     setAside();
-    state().screen = Screen::settings;
+    goTo(Screen::settings);
     const QCborMap stored = documents.documents.value(profileKey(user));
     documents.clearLog();
 
-    StateSnapshot expected = StateSnapshot::of(state());
+    Fields expected = state().fields();
     expected.selectedGenres.clear();
     expected.selectedDetails.clear();
     expected.isPlusPreview = false;
     expected.screen = Screen::account;
+    // Nothing of the reader who left stays: not their password, not whose profile it was.
+    expected.pendingPassword.clear();
+    expected.profileUid.clear();
     ASSERT_TRUE(run(state().logout()).ok());
-    EXPECT_EQ(StateSnapshot::of(state()), expected);
-    EXPECT_EQ(state().language, AppLanguage::en) << "the display language stays";
+    EXPECT_EQ(state().fields(), expected);
+    EXPECT_EQ(state().language(), AppLanguage::en) << "the display language stays";
     EXPECT_FALSE(auth.currentUser().has_value());
     EXPECT_TRUE(documents.writes().empty());
     EXPECT_EQ(documents.documents.value(profileKey(user)), stored);
 
     ASSERT_TRUE(run(state().login(kEmail, kPassword)).ok());
-    EXPECT_EQ(state().selectedGenres.values(), (QStringList{QStringLiteral("ゲーム"), QStringLiteral("経済")}));
-    EXPECT_TRUE(state().isPlusPreview);
+    EXPECT_EQ(state().selectedGenres().values(), (QStringList{QStringLiteral("ゲーム"), QStringLiteral("経済")}));
+    EXPECT_TRUE(state().isPlusPreview());
 }
 
 TEST_F(Operations, AFailedSignOutPassesOnAndChangesNothing)
@@ -967,11 +937,11 @@ TEST_F(Operations, AFailedSignOutPassesOnAndChangesNothing)
     const CloudUser user = signedIn(true);
     documents.documents.insert(profileKey(user), kStoredProfile);
     start();
-    const StateSnapshot before = StateSnapshot::of(state());
+    const Fields before = state().fields();
     auth.failNext(QStringLiteral("signOut"), AuthError(QStringLiteral("internal-error")));
     const Result logout = run(state().logout());
     EXPECT_EQ(logout.code(), QLatin1String("internal-error"));
-    EXPECT_EQ(StateSnapshot::of(state()), before);
+    EXPECT_EQ(state().fields(), before);
     EXPECT_EQ(auth.currentUser(), user);
 }
 

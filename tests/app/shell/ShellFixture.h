@@ -2,7 +2,7 @@
 
 #include "CorvalindApp.h"
 #include "shell/AppShell.h"
-#include "shell/AppShellState.h"
+#include "app/shell/AppShellStateTestAccess.h"
 #include "support/FakeCloud.h"
 #include "support/VirtualClock.h"
 #include "support/Widgets.h"
@@ -37,10 +37,16 @@ protected:
     int currentScreen() const { return app->shell().currentScreen(); }
     QWidget* page(briefing::Screen screen) const { return app->shell().page(static_cast<int>(screen)); }
 
+    // Changes the state's fields directly, then rebuilds.
+    template<typename Change>
+    void edit(Change&& change)
+    {
+        briefing::AppShellStateTestAccess::change(state(), std::forward<Change>(change));
+    }
+
     void goTo(briefing::Screen screen)
     {
-        state().screen = screen;
-        app->shell().rebuild();
+        edit([screen](auto& fields) { fields.screen = screen; });
     }
 
     QAbstractButton* control(const char* objectName) const

@@ -1,5 +1,4 @@
 #include "ShellFixture.h"
-#include "StateSnapshot.h"
 
 #include "look/LanguageSelector.h"
 #include "support/Screenshot.h"
@@ -12,9 +11,9 @@
 
 using briefing::AppLanguage;
 using briefing::Screen;
+using Fields = briefing::AppShellState::Fields;
 
 namespace {
-
 
 struct NavigationCase {
     const char* name;
@@ -24,12 +23,12 @@ struct NavigationCase {
     const char* english;
     // Sets up the state before the press; by default the back slots point elsewhere,
     // so a row that writes one shows it.
-    std::function<void(briefing::AppShellState&)> before;
-    std::function<void(StateSnapshot&)> change;
+    std::function<void(Fields&)> before;
+    std::function<void(Fields&)> change;
     friend void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
 };
 
-void previewOn(briefing::AppShellState& s)
+void previewOn(Fields& s)
 {
     s.isPlusPreview = true;
 }
@@ -39,13 +38,16 @@ class Navigation : public ShellFixture, public ::testing::WithParamInterface<Nav
 TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
 {
     const NavigationCase& c = GetParam();
-    state().plusReturnScreen = Screen::settings;
-    state().interestsReturnScreen = Screen::settings;
-    state().selectedGenres.toggle(QStringLiteral("ゲーム"));
-    state().pendingEmail = QStringLiteral("reader@example.com");
-    if (c.before)
-        c.before(state());
-    goTo(c.from);
+    edit([&c](Fields& s) {
+        s.plusReturnScreen = Screen::settings;
+        s.interestsReturnScreen = Screen::settings;
+        s.selectedGenres.toggle(QStringLiteral("ゲーム"));
+        s.pendingEmail = QStringLiteral("reader@example.com");
+        s.pendingPassword = QStringLiteral("hoshi-2026");
+        if (c.before)
+            c.before(s);
+        s.screen = c.from;
+    });
 
     QAbstractButton* button = control(c.control);
     ASSERT_NE(button, nullptr) << c.control;
@@ -53,72 +55,74 @@ TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
     const auto label = [button] { return button->text().isEmpty() ? button->toolTip() : testing_support::caption(button); };
     EXPECT_EQ(label(), QString::fromUtf8(c.japanese));
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.japanese));
-    state().language = AppLanguage::en;
-    app->shell().rebuild();
+    edit([](Fields& s) { s.language = AppLanguage::en; });
     EXPECT_EQ(label(), QString::fromUtf8(c.english));
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.english));
 
-    StateSnapshot expected = StateSnapshot::of(state());
+    Fields expected = state().fields();
     c.change(expected);
     ASSERT_TRUE(testing_support::click(button)) << "the control is hidden or disabled";
     settle();
-    EXPECT_EQ(StateSnapshot::of(state()), expected);
+    EXPECT_EQ(state().fields(), expected);
     EXPECT_EQ(currentScreen(), static_cast<int>(expected.screen));
     EXPECT_TRUE(documents.writes().empty());
 }
 
 const NavigationCase kNavigation[] = {
     {"viewNews", Screen::interests, "interests-view-news", "選んだ話題でニュースを見る", "View news with these interests", {},
-     [](StateSnapshot& s) { s.screen = Screen::feed; }},
+     [](Fields& s) { s.screen = Screen::feed; }},
     {"skipToNews", Screen::interests, "interests-skip", "今は選ばず、ニュースを見る", "Skip for now and view news", {},
-     [](StateSnapshot& s) { s.screen = Screen::feed; }},
+     [](Fields& s) { s.screen = Screen::feed; }},
     {"interestsBack", Screen::interests, "interests-back", "戻る", "Back", {},
-     [](StateSnapshot& s) { s.screen = Screen::settings; }},
+     [](Fields& s) { s.screen = Screen::settings; }},
     {"interestsViewPlus", Screen::interests, "interests-plan-note-button", "Plusを見る", "View Plus", {},
-     [](StateSnapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
+     [](Fields& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
     {"freeLimitCardViewPlus", Screen::interests, "limit-card-view-plus", "Plusを見る", "View Plus",
-     [](briefing::AppShellState& s) {
+     [](Fields& s) {
          for (const char* detail : {"Steam", "FPS", "MLB"})
              s.selectedDetails.toggle(QString::fromLatin1(detail));
      },
-     [](StateSnapshot& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
+     [](Fields& s) { s.plusReturnScreen = Screen::interests; s.screen = Screen::plan; }},
     {"interestsReturnToFree", Screen::interests, "interests-plan-note-button", "Free表示に戻す", "Return to Free view", previewOn,
-     [](StateSnapshot& s) { s.isPlusPreview = false; }},
+     [](Fields& s) { s.isPlusPreview = false; }},
     {"setupNotifications", Screen::interests, "setup-notifications", "ニュースの通知を許可", "Allow briefing notifications", {},
-     [](StateSnapshot& s) { s.notificationsEnabled = true; }},
+     [](Fields& s) { s.notificationsEnabled = true; }},
     {"setupWeather", Screen::interests, "setup-weather", "現在地の天気を表示", "Show local weather", {},
-     [](StateSnapshot& s) { s.weatherEnabled = true; }},
+     [](Fields& s) { s.weatherEnabled = true; }},
     {"feedSettings", Screen::feed, "feed-settings", "設定", "Settings", {},
-     [](StateSnapshot& s) { s.screen = Screen::settings; }},
+     [](Fields& s) { s.screen = Screen::settings; }},
     {"feedExplorePlus", Screen::feed, "feed-explore-plus", "Corvalind+の内容を見る", "Explore Corvalind+", {},
-     [](StateSnapshot& s) { s.plusReturnScreen = Screen::feed; s.screen = Screen::plan; }},
+     [](Fields& s) { s.plusReturnScreen = Screen::feed; s.screen = Screen::plan; }},
     {"pillFreeView", Screen::feed, "preview-pill-free-view", "Freeに戻す", "Free view", previewOn,
-     [](StateSnapshot& s) { s.isPlusPreview = false; }},
+     [](Fields& s) { s.isPlusPreview = false; }},
     {"notificationTile", Screen::feed, "feed-notification-tile", "モーニングニュースの通知を許可する",
-     "Enable morning briefing notifications", {}, [](StateSnapshot& s) { s.notificationsEnabled = true; }},
+     "Enable morning briefing notifications", {}, [](Fields& s) { s.notificationsEnabled = true; }},
     {"weatherAllow", Screen::feed, "weather-allow", "許可する", "Allow", {},
-     [](StateSnapshot& s) { s.weatherEnabled = true; }},
+     [](Fields& s) { s.weatherEnabled = true; }},
     {"planBack", Screen::plan, "plan-back", "戻る", "Back", {},
-     [](StateSnapshot& s) { s.screen = Screen::settings; }},
+     [](Fields& s) { s.screen = Screen::settings; }},
     {"openPlusPreview", Screen::plan, "plan-open-preview", "Plusのニュースを開く（デモ）", "Open the Plus briefing (Demo)", {},
-     [](StateSnapshot& s) { s.isPlusPreview = true; s.interestsReturnScreen = Screen::plan; s.screen = Screen::interests; }},
+     [](Fields& s) { s.isPlusPreview = true; s.interestsReturnScreen = Screen::plan; s.screen = Screen::interests; }},
     {"backToBriefing", Screen::settings, "settings-back", "ニュースに戻る", "Back to briefing", {},
-     [](StateSnapshot& s) { s.screen = Screen::feed; }},
+     [](Fields& s) { s.screen = Screen::feed; }},
     {"changeInterests", Screen::settings, "settings-change-interests", "興味を変更する", "Change interests",
-     [](briefing::AppShellState& s) { s.interestsReturnScreen = Screen::account; },
-     [](StateSnapshot& s) { s.interestsReturnScreen = Screen::settings; s.screen = Screen::interests; }},
+     [](Fields& s) { s.interestsReturnScreen = Screen::account; },
+     [](Fields& s) { s.interestsReturnScreen = Screen::settings; s.screen = Screen::interests; }},
     {"comparePlans", Screen::settings, "settings-compare-plans", "プランを比較する", "Compare plans",
-     [](briefing::AppShellState& s) { s.plusReturnScreen = Screen::feed; },
-     [](StateSnapshot& s) { s.plusReturnScreen = Screen::settings; s.screen = Screen::plan; }},
+     [](Fields& s) { s.plusReturnScreen = Screen::feed; },
+     [](Fields& s) { s.plusReturnScreen = Screen::settings; s.screen = Screen::plan; }},
     {"settingsReturnToFree", Screen::settings, "settings-return-to-free", "Free表示に戻す", "Return to Free view", previewOn,
-     [](StateSnapshot& s) { s.isPlusPreview = false; }},
+     [](Fields& s) { s.isPlusPreview = false; }},
     {"verificationBack", Screen::verification, "verification-back", "戻る", "Back", {},
-     [](StateSnapshot& s) { s.screen = Screen::account; }},
+     [](Fields& s) { s.screen = Screen::account; }},
+    // Leaving the confirmation, the last page to show the password's length, lets the
+    // password go; leaving the verification page does not, as a check under way may
+    // still open the confirmation.
     {"confirmationBack", Screen::confirmation, "confirmation-back", "戻る", "Back", {},
-     [](StateSnapshot& s) { s.screen = Screen::account; }},
+     [](Fields& s) { s.screen = Screen::account; s.pendingPassword.clear(); }},
     {"createAccountAndContinue", Screen::confirmation, "confirmation-continue", "アカウントを作成して次へ",
      "Create account and continue", {},
-     [](StateSnapshot& s) { s.interestsReturnScreen = Screen::account; s.screen = Screen::interests; }},
+     [](Fields& s) { s.interestsReturnScreen = Screen::account; s.screen = Screen::interests; s.pendingPassword.clear(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Controls, Navigation, ::testing::ValuesIn(kNavigation),
@@ -130,9 +134,9 @@ TEST_F(Shell, StartsOnTheAccountPageInJapaneseUnderTheBrandHeader)
 {
     EXPECT_EQ(currentScreen(), 0);
     EXPECT_TRUE(page(Screen::account)->isVisible());
-    EXPECT_EQ(state().language, AppLanguage::ja);
-    EXPECT_TRUE(state().selectedGenres.isEmpty());
-    EXPECT_FALSE(state().isPlusPreview);
+    EXPECT_EQ(state().language(), AppLanguage::ja);
+    EXPECT_TRUE(state().selectedGenres().isEmpty());
+    EXPECT_FALSE(state().isPlusPreview());
     EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("Corvalind")));
     EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("YOUR DAILY FEED")));
     auto* header = testing_support::findByName<QWidget>(app.get(), QStringLiteral("brand-header"));
@@ -171,7 +175,7 @@ TEST_P(BackSlots, BackReturnsToTheScreenThatOpenedThePage)
         ASSERT_TRUE(testing_support::click(control(name))) << name;
         settle();
     }
-    EXPECT_EQ(state().screen, GetParam().expected);
+    EXPECT_EQ(state().screen(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,13 +196,13 @@ TEST_F(Shell, InterestsBackReturnsToTheAccountPageWhenOpenedFromTheConfirmation)
     goTo(Screen::confirmation);
     ASSERT_TRUE(testing_support::click(control("confirmation-continue")));
     ASSERT_TRUE(testing_support::click(control("interests-back")));
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
 }
 
 TEST_F(Shell, PlanBackGoesToTheFeedAtStartAndInterestsBackToTheAccountPage)
 {
-    EXPECT_EQ(state().plusReturnScreen, Screen::feed);
-    EXPECT_EQ(state().interestsReturnScreen, Screen::account);
+    EXPECT_EQ(state().plusReturnScreen(), Screen::feed);
+    EXPECT_EQ(state().interestsReturnScreen(), Screen::account);
 }
 
 TEST_F(Shell, LanguageChangeReachesHiddenPagesAndKeepsTheScreen)
@@ -207,8 +211,8 @@ TEST_F(Shell, LanguageChangeReachesHiddenPagesAndKeepsTheScreen)
     auto* selector = page(Screen::settings)->findChild<briefing::LanguageSelector*>();
     ASSERT_NE(selector, nullptr);
     ASSERT_TRUE(testing_support::click(selector->segment(AppLanguage::en)));
-    EXPECT_EQ(state().language, AppLanguage::en);
-    EXPECT_EQ(state().screen, Screen::settings);
+    EXPECT_EQ(state().language(), AppLanguage::en);
+    EXPECT_EQ(state().screen(), Screen::settings);
     EXPECT_EQ(testing_support::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
     EXPECT_EQ(testing_support::caption(control("verification-back")), QStringLiteral("Back"));
     auto* accountSelector = page(Screen::account)->findChild<briefing::LanguageSelector*>();
@@ -224,9 +228,9 @@ TEST_F(Shell, DemonstrationFlagsStayOnThroughLogout)
     goTo(Screen::settings);
     ASSERT_TRUE(testing_support::click(control("settings-logout")));
     settle();
-    EXPECT_EQ(state().screen, Screen::account);
-    EXPECT_TRUE(state().weatherEnabled);
-    EXPECT_TRUE(state().notificationsEnabled);
+    EXPECT_EQ(state().screen(), Screen::account);
+    EXPECT_TRUE(state().weatherEnabled());
+    EXPECT_TRUE(state().notificationsEnabled());
 }
 
 } // namespace

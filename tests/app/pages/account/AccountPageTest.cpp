@@ -36,9 +36,9 @@ TEST_F(AccountPageTest, SendPassesEmailAndAgeTrimmedAndThePasswordAsTyped)
     settle();
     EXPECT_EQ(auth.callsOf(QStringLiteral("createUser")), QStringList{QStringLiteral("createUser reader@example.com")});
     EXPECT_EQ(auth.account(QStringLiteral("reader@example.com"))->password, QStringLiteral(" pa ss "));
-    EXPECT_EQ(state().pendingAge, QStringLiteral("42"));
-    EXPECT_EQ(state().pendingPassword, QStringLiteral(" pa ss "));
-    EXPECT_EQ(state().screen, Screen::verification);
+    EXPECT_EQ(state().pendingAge(), QStringLiteral("42"));
+    EXPECT_EQ(state().pendingPassword(), QStringLiteral(" pa ss "));
+    EXPECT_EQ(state().screen(), Screen::verification);
 }
 
 TEST_F(AccountPageTest, LoginPassesTheEmailTrimmedAndThePasswordAsTyped)
@@ -50,8 +50,8 @@ TEST_F(AccountPageTest, LoginPassesTheEmailTrimmedAndThePasswordAsTyped)
     ASSERT_TRUE(click(loginButton()));
     settle();
     EXPECT_EQ(auth.callsOf(QStringLiteral("signIn")), QStringList{QStringLiteral("signIn reader@example.com")});
-    EXPECT_EQ(state().screen, Screen::verification);
-    EXPECT_EQ(state().pendingPassword, QStringLiteral(" pw "));
+    EXPECT_EQ(state().screen(), Screen::verification);
+    EXPECT_EQ(state().pendingPassword(), QStringLiteral(" pw "));
     EXPECT_TRUE(auth.callsOf(QStringLiteral("sendEmailVerification")).isEmpty());
 }
 
@@ -185,7 +185,7 @@ TEST_P(UnknownCode, ReadsAsWrongCredentials)
     ASSERT_TRUE(click(c.login ? loginButton() : sendButton()));
     settle();
     EXPECT_EQ(shownError(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +210,7 @@ TEST_F(AccountPageTest, ErrorLineSurvivesASuccessfulLoginAndALanguageChange)
     type(password(), QStringLiteral("right"));
     ASSERT_TRUE(click(loginButton()));
     settle();
-    ASSERT_EQ(state().screen, Screen::verification);
+    ASSERT_EQ(state().screen(), Screen::verification);
     goTo(Screen::account);
     EXPECT_EQ(shownError(), kWrongJa);
 
@@ -283,7 +283,7 @@ TEST_F(AccountPageTest, CountdownRunsFromSixtyToOneAndThenOffersTheSendAgain)
     fillIn(QStringLiteral("reader@example.com"), QStringLiteral("30"), QStringLiteral("secret"));
     ASSERT_TRUE(click(sendButton()));
     settle();
-    ASSERT_EQ(state().screen, Screen::verification);
+    ASSERT_EQ(state().screen(), Screen::verification);
     // The countdown runs on while the verification screen is shown.
     advanceSeconds(15);
     goTo(Screen::account);
@@ -484,7 +484,7 @@ TEST_P(UnhandledError, GoesToStandardErrorAndThePageStaysUsable)
     EXPECT_NE(printed.find("kaboom"), std::string::npos) << printed;
 
     EXPECT_EQ(shownError(), QString());
-    EXPECT_EQ(state().screen, Screen::account);
+    EXPECT_EQ(state().screen(), Screen::account);
     EXPECT_EQ(caption(action), ready);
     EXPECT_TRUE(action->isEnabled());
     advanceSeconds(1);
@@ -492,7 +492,7 @@ TEST_P(UnhandledError, GoesToStandardErrorAndThePageStaysUsable)
 
     ASSERT_TRUE(click(action));
     settle();
-    EXPECT_EQ(state().screen, Screen::verification);
+    EXPECT_EQ(state().screen(), Screen::verification);
 }
 
 INSTANTIATE_TEST_SUITE_P(

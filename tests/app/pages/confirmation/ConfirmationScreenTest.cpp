@@ -13,9 +13,11 @@ class ConfirmationScreen : public ShellFixture, public ::testing::WithParamInter
 TEST_P(ConfirmationScreen, Screenshot)
 {
     const AppLanguage language = GetParam();
-    state().pendingEmail = QStringLiteral("mika.tanaka@example.com");
-    state().pendingAge = QStringLiteral("34");
-    state().pendingPassword = QStringLiteral("hoshi-2026");
+    edit([](auto& s) {
+        s.pendingEmail = QStringLiteral("mika.tanaka@example.com");
+        s.pendingAge = QStringLiteral("34");
+        s.pendingPassword = QStringLiteral("hoshi-2026");
+    });
     state().setLanguage(language);
     goTo(Screen::confirmation);
     settle();

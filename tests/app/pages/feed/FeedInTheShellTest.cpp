@@ -58,7 +58,7 @@ protected:
 
 TEST_F(FeedInTheShell, FreeViewInEnglish)
 {
-    state().language = AppLanguage::en;
+    edit([](auto& s) { s.language = AppLanguage::en; });
     goTo(Screen::feed);
     EXPECT_EQ(label("feed-kicker"), QStringLiteral("10 STORIES · ABOUT 5 MIN"));
     EXPECT_EQ(label("feed-title"), QStringLiteral("Your news, your way.\nIn five minutes."));
@@ -87,7 +87,7 @@ TEST_F(FeedInTheShell, FreeViewInEnglish)
 
 TEST_F(FeedInTheShell, PreviewInJapanese)
 {
-    state().isPlusPreview = true;
+    edit([](auto& s) { s.isPlusPreview = true; });
     goTo(Screen::feed);
     EXPECT_EQ(label("feed-kicker"), QStringLiteral("8月30日の20本　・　約5分"));
     EXPECT_EQ(label("feed-title"), QStringLiteral("自分だけのニュースを、\n自分の形で5分で"));
@@ -126,10 +126,10 @@ TEST_F(FeedInTheShell, TheJapaneseFreeViewNamesTheSameDate)
 
 TEST_F(FeedInTheShell, FreeViewOnThePillShowsTenStoriesAtOnceAndSavesNothing)
 {
-    state().isPlusPreview = true;
+    edit([](auto& s) { s.isPlusPreview = true; });
     goTo(Screen::feed);
     press("preview-pill-free-view");
-    EXPECT_FALSE(state().isPlusPreview);
+    EXPECT_FALSE(state().isPlusPreview());
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::feed));
     EXPECT_EQ(label("feed-kicker"), QStringLiteral("8月30日の10本　・　約5分"));
     const std::vector<ShownGroup> groups = shownGroups(feed());
@@ -143,7 +143,7 @@ TEST_F(FeedInTheShell, FreeViewOnThePillShowsTenStoriesAtOnceAndSavesNothing)
 
 TEST_F(FeedInTheShell, ALanguageChangeOnTheSettingsPageRelabelsEveryCardAndKeepsTheNumbers)
 {
-    state().isPlusPreview = true;
+    edit([](auto& s) { s.isPlusPreview = true; });
     goTo(Screen::feed);
     const std::vector<ShownGroup> before = shownGroups(feed());
     press("feed-settings");

@@ -26,11 +26,13 @@ protected:
 TEST_P(FeedScreenshots, WholeFeed)
 {
     const auto [preview, language] = GetParam();
-    state().isPlusPreview = preview;
-    state().language = language;
-    // The Free view shows the weather card and the tile off, the preview both on.
-    state().weatherEnabled = preview;
-    state().notificationsEnabled = preview;
+    edit([preview, language](auto& s) {
+        s.isPlusPreview = preview;
+        s.language = language;
+        // The Free view shows the weather card and the tile off, the preview both on.
+        s.weatherEnabled = preview;
+        s.notificationsEnabled = preview;
+    });
     goTo(Screen::feed);
     showWholeColumn();
     const QString name = QStringLiteral("feed-%1-%2").arg(preview ? QStringLiteral("preview") : QStringLiteral("free"),

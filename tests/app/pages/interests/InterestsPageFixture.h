@@ -53,11 +53,13 @@ protected:
         return widget && widget->isVisibleTo(app.get());
     }
 
-    // A signed-in, verified reader, so every toggle sends a save.
+    // A signed-in, verified reader whose profile the shell holds, so every toggle
+    // sends a save.
     void signIn()
     {
         const QString uid = auth.addAccount(QStringLiteral("reader@example.com"), QStringLiteral("secret-123"), true);
         auth.setCurrentUser(cv::cloud::CloudUser{uid, QStringLiteral("reader@example.com"), true});
+        edit([&uid](auto& s) { s.profileUid = uid; });
     }
 
     briefing::TopicTile* tile(const char* caption) const
@@ -155,14 +157,12 @@ protected:
 
     void setPreview(bool on)
     {
-        state().isPlusPreview = on;
-        app->shell().rebuild();
+        edit([on](auto& s) { s.isPlusPreview = on; });
     }
 
     void setLanguage(briefing::AppLanguage language)
     {
-        state().language = language;
-        app->shell().rebuild();
+        edit([language](auto& s) { s.language = language; });
     }
 
     // selectedGenres or selectedDetails of each save, in the order sent.

@@ -60,20 +60,19 @@ TEST_F(InterestsPageTest, ListsTheAreasOfTheOpenTopicAndOtherAndHighlightsOnlyIt
     EXPECT_FALSE(shows("interests-step-details")) << "a new topic opens no area";
     EXPECT_TRUE(tile("スポーツ")->isOn());
     EXPECT_FALSE(tile("ゲーム")->isOn());
-    EXPECT_EQ(state().selectedGenres.values(), utf8List({"スポーツ"}));
+    EXPECT_EQ(state().selectedGenres().values(), utf8List({"スポーツ"}));
 }
 
 TEST_F(InterestsPageTest, ATapThatLeavesOneTopicForAnotherSavesTwiceInOrder)
 {
     signIn();
-    state().selectedGenres.assign(utf8List({"暮らし"}));
-    app->shell().rebuild();
+    edit([](auto& s) { s.selectedGenres.assign(utf8List({"暮らし"})); });
     tapTile("ゲーム");
     tapTile("スポーツ");
     tapTile("スポーツ");
     EXPECT_EQ(saved("selectedGenres"),
               (QList<QStringList>{utf8List({"暮らし", "ゲーム"}), utf8List({"暮らし"}), utf8List({"暮らし", "スポーツ"}), utf8List({"暮らし"})}));
-    EXPECT_EQ(state().selectedGenres.values(), utf8List({"暮らし"}));
+    EXPECT_EQ(state().selectedGenres().values(), utf8List({"暮らし"}));
     for (const auto& write : documents.writes())
         EXPECT_EQ(write.mode, cv::cloud::WriteMode::Merge);
 }
@@ -83,8 +82,8 @@ TEST_F(InterestsPageTest, DeselectingATopicKeepsItsDetails)
     signIn();
     choose("エンタメ", "アニメ・漫画", {"漫画"});
     tapTile("エンタメ");
-    EXPECT_TRUE(state().selectedGenres.isEmpty());
-    EXPECT_EQ(state().selectedDetails.values(), utf8List({"漫画"}));
+    EXPECT_TRUE(state().selectedGenres().isEmpty());
+    EXPECT_EQ(state().selectedDetails().values(), utf8List({"漫画"}));
     EXPECT_EQ(saved("selectedDetails").constLast(), utf8List({"漫画"}));
     EXPECT_EQ(selectionCount(), utf8("選択中 1/3"));
 }
@@ -98,7 +97,7 @@ TEST_F(InterestsPageTest, TheJapanNationalTeamIsOneEntryUnderBothAreas)
     EXPECT_FALSE(chip("interests-detail-chips", "NBA")->isOn());
     EXPECT_EQ(selectionCount(), utf8("選択中 1/3"));
     tapDetail("日本代表");
-    EXPECT_TRUE(state().selectedDetails.isEmpty());
+    EXPECT_TRUE(state().selectedDetails().isEmpty());
     tapArea("サッカー");
     EXPECT_FALSE(chip("interests-detail-chips", "日本代表")->isOn());
 }
@@ -121,7 +120,7 @@ TEST_F(InterestsPageTest, FreeRefusesAFourthDetailWithTheSheetAndRemovingFreesAP
     EXPECT_TRUE(sheetOpen()) << "own names meet the same limit";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(sheetOpen());
-    EXPECT_EQ(state().selectedDetails.values(), utf8List({"プロ野球", "MLB", "高校野球"}));
+    EXPECT_EQ(state().selectedDetails().values(), utf8List({"プロ野球", "MLB", "高校野球"}));
     EXPECT_EQ(documents.writes().size(), writes) << "a refusal saves nothing";
 
     removeEntry("MLB");
@@ -129,11 +128,11 @@ TEST_F(InterestsPageTest, FreeRefusesAFourthDetailWithTheSheetAndRemovingFreesAP
     EXPECT_FALSE(shows("free-limit-card"));
     addOwnName(utf8("将棋"));
     EXPECT_FALSE(sheetOpen());
-    EXPECT_EQ(state().selectedDetails.values(), utf8List({"プロ野球", "高校野球", "将棋"}));
+    EXPECT_EQ(state().selectedDetails().values(), utf8List({"プロ野球", "高校野球", "将棋"}));
 
     tapArea("野球");
     tapDetail("プロ野球");
-    EXPECT_EQ(state().selectedDetails.values(), utf8List({"高校野球", "将棋"})) << "tapping a chosen detail removes it at the limit";
+    EXPECT_EQ(state().selectedDetails().values(), utf8List({"高校野球", "将棋"})) << "tapping a chosen detail removes it at the limit";
     EXPECT_EQ(saved("selectedDetails").mid(static_cast<qsizetype>(writes)),
               (QList<QStringList>{utf8List({"プロ野球", "高校野球"}), utf8List({"プロ野球", "高校野球", "将棋"}), utf8List({"高校野球", "将棋"})}));
 }
@@ -150,14 +149,14 @@ TEST_F(InterestsPageTest, ThePreviewLiftsTheLimitAndSwitchingItOffKeepsEveryDeta
     tapDetail("NBA");
     tapDetail("B.League");
     EXPECT_FALSE(sheetOpen());
-    EXPECT_EQ(state().selectedDetails.size(), 5);
+    EXPECT_EQ(state().selectedDetails().size(), 5);
     EXPECT_EQ(selectionCount(), QStringLiteral("Selected 5 / ∞"));
     EXPECT_FALSE(shows("free-limit-card"));
 
     tap(part<QAbstractButton>("interests-plan-note-button"), "Return to Free view");
-    EXPECT_FALSE(state().isPlusPreview);
+    EXPECT_FALSE(state().isPlusPreview());
     EXPECT_FALSE(shows("plan-preview-pill"));
-    EXPECT_EQ(state().selectedDetails.size(), 5);
+    EXPECT_EQ(state().selectedDetails().size(), 5);
     EXPECT_EQ(selectionCount(), QStringLiteral("Selected 5/3"));
     EXPECT_TRUE(shows("free-limit-card"));
     tapDetail("Japan national team");
@@ -173,7 +172,7 @@ TEST_F(InterestsPageTest, ThePreviewLiftsTheLimitAndSwitchingItOffKeepsEveryDeta
     tapDetail("B.League");
     tapDetail("Japan national team");
     EXPECT_FALSE(sheetOpen());
-    EXPECT_EQ(state().selectedDetails.values(), utf8List({"プロ野球", "高校野球", "日本代表"}));
+    EXPECT_EQ(state().selectedDetails().values(), utf8List({"プロ野球", "高校野球", "日本代表"}));
 }
 
 TEST_F(InterestsPageTest, SelectionChipsFollowTheOrderChosenAndReadThroughTheLabels)
@@ -208,7 +207,7 @@ TEST_P(OwnNames, AreStoredTrimmedAndToggleLikeDetails)
     tapArea("その他");
     for (int i = 0; i < c.presses; ++i)
         addOwnName(utf8(c.typed));
-    EXPECT_EQ(state().selectedDetails.values(), c.stored);
+    EXPECT_EQ(state().selectedDetails().values(), c.stored);
     EXPECT_EQ(ownNameField()->text(), utf8(c.typed)) << "the field keeps its text";
     EXPECT_FALSE(sheetOpen());
     EXPECT_EQ(documents.writes().size(), 1u + c.toggles) << "the tile's save, then one for each toggle";
@@ -233,7 +232,7 @@ TEST_F(InterestsPageTest, AnOwnNameEqualToADetailKeyIsThatDetail)
     tapTile("ゲーム");
     tapArea("その他");
     addOwnName(utf8(" MLB "));
-    EXPECT_TRUE(state().selectedDetails.isEmpty()) << "the same name under another topic is the same entry";
+    EXPECT_TRUE(state().selectedDetails().isEmpty()) << "the same name under another topic is the same entry";
 }
 
 TEST_F(InterestsPageTest, TheOpenTopicAndTypedNameSurviveLeavingAndALanguageChange)
@@ -264,7 +263,7 @@ TEST_F(InterestsPageTest, ShowsEnglishLabelsOnTilesAndChips)
     tapTile("AI & Tech");
     tapArea("Programming");
     EXPECT_EQ(detailCaptions(), utf8List({"Cross-platform UI", "Web development", "Developer tools"}));
-    EXPECT_EQ(state().selectedGenres.values(), utf8List({"AI・PC"})) << "keys stay Japanese";
+    EXPECT_EQ(state().selectedGenres().values(), utf8List({"AI・PC"})) << "keys stay Japanese";
 }
 
 enum class Dismissal { close, tapOnTheScrim, escape, unlimited };
@@ -293,9 +292,10 @@ void clickAt(QWidget* widget, QPoint point)
 
 TEST_P(LimitSheetDismissal, ClosesWithoutAddingTheDetail)
 {
-    state().interestsReturnScreen = Screen::settings;
-    state().selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"}));
-    app->shell().rebuild();
+    edit([](auto& s) {
+        s.interestsReturnScreen = Screen::settings;
+        s.selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"}));
+    });
     choose("ゲーム", "PCゲーム", {"Steam"});
     ASSERT_TRUE(sheetOpen());
     briefing::LimitSheet* sheet = interests()->limitSheet();
@@ -315,17 +315,17 @@ TEST_P(LimitSheetDismissal, ClosesWithoutAddingTheDetail)
     }
     settle();
     EXPECT_FALSE(sheetOpen());
-    EXPECT_EQ(state().selectedDetails.values(), utf8List({"将棋", "囲碁", "チェス"}));
+    EXPECT_EQ(state().selectedDetails().values(), utf8List({"将棋", "囲碁", "チェス"}));
     if (GetParam() != Dismissal::unlimited) {
-        EXPECT_EQ(state().screen, Screen::interests);
+        EXPECT_EQ(state().screen(), Screen::interests);
         return;
     }
-    EXPECT_EQ(state().screen, Screen::plan);
-    EXPECT_EQ(state().plusReturnScreen, Screen::interests);
+    EXPECT_EQ(state().screen(), Screen::plan);
+    EXPECT_EQ(state().plusReturnScreen(), Screen::interests);
     tap(control("plan-back"), "Back");
-    EXPECT_EQ(state().screen, Screen::interests) << "the plan page leads back here";
+    EXPECT_EQ(state().screen(), Screen::interests) << "the plan page leads back here";
     EXPECT_FALSE(sheetOpen());
-    EXPECT_EQ(state().selectedDetails.size(), 3) << "nothing was added later either";
+    EXPECT_EQ(state().selectedDetails().size(), 3) << "nothing was added later either";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LimitSheetDismissal,
@@ -334,8 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, LimitSheetDismissal,
 
 TEST_F(InterestsPageTest, TheLimitSheetIsAModalDialogOverTheWindow)
 {
-    state().selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"}));
-    app->shell().rebuild();
+    edit([](auto& s) { s.selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"})); });
     choose("ゲーム", "PCゲーム", {"Steam"});
     ASSERT_TRUE(sheetOpen());
     briefing::LimitSheet* sheet = interests()->limitSheet();
@@ -418,7 +417,6 @@ class SetupSwitches : public InterestsPageFixture, public ::testing::WithParamIn
 TEST_P(SetupSwitches, ShowThatTheyAreOnAndCannotBePressedAgain)
 {
     GetParam().enable(state());
-    app->shell().rebuild();
     QAbstractButton* button = control(GetParam().control);
     EXPECT_EQ(testing_support::caption(button), utf8(GetParam().japanese));
     EXPECT_FALSE(button->isEnabled());
@@ -429,9 +427,9 @@ TEST_P(SetupSwitches, ShowThatTheyAreOnAndCannotBePressedAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, SetupSwitches,
-    ::testing::Values(SetupCase{"setup-notifications", [](briefing::AppShellState& s) { s.notificationsEnabled = true; }, "通知を許可済み",
+    ::testing::Values(SetupCase{"setup-notifications", [](briefing::AppShellState& s) { s.enableNotifications(); }, "通知を許可済み",
                                 "Notifications enabled"},
-                      SetupCase{"setup-weather", [](briefing::AppShellState& s) { s.weatherEnabled = true; }, "天気表示を許可済み",
+                      SetupCase{"setup-weather", [](briefing::AppShellState& s) { s.enableWeather(); }, "天気表示を許可済み",
                                 "Weather enabled"}));
 
 TEST_F(InterestsPageTest, ThePlanNoteFollowsThePreview)
@@ -444,15 +442,15 @@ TEST_F(InterestsPageTest, ThePlanNoteFollowsThePreview)
 
 TEST_F(InterestsPageTest, TheFreeLimitCardLeadsToThePlanPage)
 {
-    state().selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"}));
+    edit([](auto& s) { s.selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"})); });
     setLanguage(AppLanguage::en);
     EXPECT_TRUE(testing_support::showsText(interests(),
                                            QStringLiteral("You have used all three Free detailed preferences. Add a fourth with Corvalind+.")));
     QAbstractButton* viewPlus = control("limit-card-view-plus");
     EXPECT_EQ(testing_support::caption(viewPlus), QStringLiteral("View Plus"));
     tap(viewPlus, "View Plus");
-    EXPECT_EQ(state().screen, Screen::plan);
-    EXPECT_EQ(state().plusReturnScreen, Screen::interests);
+    EXPECT_EQ(state().screen(), Screen::plan);
+    EXPECT_EQ(state().plusReturnScreen(), Screen::interests);
 }
 
 class TopicGridWidths : public InterestsPageFixture, public ::testing::WithParamInterface<int> {};
@@ -483,9 +481,11 @@ TEST_F(InterestsScreenshots, FreePreviewAndLimitSheetInBothLanguages)
 {
     for (AppLanguage language : {AppLanguage::ja, AppLanguage::en}) {
         const QString suffix = language == AppLanguage::ja ? QStringLiteral("ja") : QStringLiteral("en");
-        state().selectedGenres.clear();
-        state().selectedDetails.clear();
-        state().isPlusPreview = false;
+        edit([](auto& s) {
+            s.selectedGenres.clear();
+            s.selectedDetails.clear();
+            s.isPlusPreview = false;
+        });
         setLanguage(language);
         tapTile(language == AppLanguage::ja ? "スポーツ" : "Sports");
         tapArea(language == AppLanguage::ja ? "サッカー" : "Soccer");

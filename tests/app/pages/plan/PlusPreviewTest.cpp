@@ -70,12 +70,12 @@ TEST_F(PlanInTheShell, OpeningThePreviewWhileItIsOnKeepsItOnAndShowsTheInterests
     goTo(Screen::feed);
     press("feed-explore-plus");
     press("plan-open-preview");
-    ASSERT_TRUE(state().isPlusPreview);
+    ASSERT_TRUE(state().isPlusPreview());
     press("interests-back");
     ASSERT_EQ(currentScreen(), static_cast<int>(Screen::plan));
 
     press("plan-open-preview");
-    EXPECT_TRUE(state().isPlusPreview);
+    EXPECT_TRUE(state().isPlusPreview());
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::interests));
     press("interests-back");
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::plan));
@@ -89,8 +89,7 @@ TEST_F(PlanInTheShell, LooksTheSameWithThePreviewOnOrOff)
     const QStringList textsOff = testing_support::visibleTexts(plan);
     const QImage off = plan->grab().toImage();
 
-    state().isPlusPreview = true;
-    app->shell().rebuild();
+    edit([](auto& s) { s.isPlusPreview = true; });
     EXPECT_EQ(testing_support::visibleTexts(plan), textsOff);
     EXPECT_TRUE(plan->grab().toImage() == off);
 }
@@ -142,7 +141,7 @@ TEST_F(StoredPreview, FollowsTheFlagOnlyWithTheNextSave)
 {
     press("feed-explore-plus");
     press("plan-open-preview");
-    ASSERT_TRUE(state().isPlusPreview);
+    ASSERT_TRUE(state().isPlusPreview());
     EXPECT_TRUE(documents.writes().empty()) << "switching the preview on wrote to the profile";
 
     chooseLanguage(AppLanguage::en);
@@ -152,7 +151,7 @@ TEST_F(StoredPreview, FollowsTheFlagOnlyWithTheNextSave)
     EXPECT_EQ(documents.writes()[0].data.value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
 
     press("settings-return-to-free");
-    ASSERT_FALSE(state().isPlusPreview);
+    ASSERT_FALSE(state().isPlusPreview());
     EXPECT_EQ(documents.writes().size(), 1u) << "switching the preview off wrote to the profile";
     EXPECT_EQ(stored().value(QStringLiteral("isPlusPreview")), QCborValue(true));
 
@@ -170,7 +169,7 @@ TEST_F(StoredPreview, ASwitchWithoutASaveIsForgottenAtTheNextStart)
     app.reset();
     start();
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::feed));
-    EXPECT_FALSE(state().isPlusPreview);
+    EXPECT_FALSE(state().isPlusPreview());
 
     // Stored on, switched off, quit: on again.
     press("feed-explore-plus");
@@ -180,7 +179,7 @@ TEST_F(StoredPreview, ASwitchWithoutASaveIsForgottenAtTheNextStart)
     press("settings-return-to-free");
     app.reset();
     start();
-    EXPECT_TRUE(state().isPlusPreview);
+    EXPECT_TRUE(state().isPlusPreview());
 }
 
 } // namespace

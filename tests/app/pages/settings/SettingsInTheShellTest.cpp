@@ -34,7 +34,7 @@ protected:
         documents.documents.insert(QStringLiteral("users/") + uid, profile);
         start();
         ASSERT_EQ(currentScreen(), static_cast<int>(Screen::feed));
-        ASSERT_TRUE(state().isPlusPreview);
+        ASSERT_TRUE(state().isPlusPreview());
         documents.clearLog();
         press("feed-settings");
     }
@@ -57,7 +57,7 @@ TEST_F(SettingsInTheShell, ChoosingTheSelectedLanguageDoesNothingAndSavesNothing
 {
     ASSERT_TRUE(testing_support::click(segment(AppLanguage::en)));
     settle();
-    EXPECT_EQ(state().language, AppLanguage::en);
+    EXPECT_EQ(state().language(), AppLanguage::en);
     EXPECT_TRUE(segment(AppLanguage::en)->isChecked());
     EXPECT_FALSE(segment(AppLanguage::ja)->isChecked());
     EXPECT_TRUE(documents.writes().empty());
@@ -67,7 +67,7 @@ TEST_F(SettingsInTheShell, ChoosingTheOtherLanguageSwitchesEveryPageKeepsTheScre
 {
     ASSERT_TRUE(testing_support::click(segment(AppLanguage::ja)));
     settle();
-    EXPECT_EQ(state().language, AppLanguage::ja);
+    EXPECT_EQ(state().language(), AppLanguage::ja);
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::settings));
     EXPECT_TRUE(segment(AppLanguage::ja)->isChecked());
     EXPECT_EQ(testing_support::caption(control("settings-logout")), QStringLiteral("ログアウト"));
@@ -80,7 +80,7 @@ TEST_F(SettingsInTheShell, ReturnToFreeShowsTheFreePlanAtOnceAndSavesNothing)
 {
     ASSERT_TRUE(testing_support::showsText(page(Screen::settings), QStringLiteral("Corvalind+（デモ）")));
     press("settings-return-to-free");
-    EXPECT_FALSE(state().isPlusPreview);
+    EXPECT_FALSE(state().isPlusPreview());
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::settings));
     EXPECT_TRUE(testing_support::showsText(page(Screen::settings), QStringLiteral("Free")));
     EXPECT_TRUE(testing_support::showsText(page(Screen::settings),
@@ -93,9 +93,9 @@ TEST_F(SettingsInTheShell, LogOutShowsTheAccountScreenKeepsTheLanguageAndTheNext
 {
     press("settings-logout");
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::account));
-    EXPECT_EQ(state().language, AppLanguage::en);
-    EXPECT_FALSE(state().isPlusPreview);
-    EXPECT_TRUE(state().selectedGenres.isEmpty());
+    EXPECT_EQ(state().language(), AppLanguage::en);
+    EXPECT_FALSE(state().isPlusPreview());
+    EXPECT_TRUE(state().selectedGenres().isEmpty());
     EXPECT_FALSE(auth.currentUser().has_value());
     EXPECT_TRUE(documents.writes().empty());
     EXPECT_EQ(documents.documents.value(QStringLiteral("users/") + uid).value(QStringLiteral("isPlusPreview")), QCborValue(true));
@@ -103,8 +103,8 @@ TEST_F(SettingsInTheShell, LogOutShowsTheAccountScreenKeepsTheLanguageAndTheNext
     briefing::runDetached(state().login(QStringLiteral("reader@example.com"), QStringLiteral("secret-1")), QStringLiteral("test login"));
     settle();
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::feed));
-    EXPECT_TRUE(state().isPlusPreview);
-    EXPECT_EQ(state().selectedGenres.values(), QStringList{QStringLiteral("ゲーム")});
+    EXPECT_TRUE(state().isPlusPreview());
+    EXPECT_EQ(state().selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
 }
 
 TEST_F(SettingsInTheShell, TwoPressesOfLogOutBothEndOnTheAccountScreen)
@@ -127,7 +127,7 @@ TEST_F(SettingsInTheShell, AFailedLogOutLeavesEverythingAsItWas)
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("network-request-failed"), std::string::npos) << errors;
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::settings));
-    EXPECT_TRUE(state().isPlusPreview);
+    EXPECT_TRUE(state().isPlusPreview());
     press("settings-logout");
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::account));
 }
