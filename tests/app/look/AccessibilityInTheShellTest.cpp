@@ -2,6 +2,7 @@
 // and reads of the control tree interleaved, on the real pages in the shell.
 #include "Outcome.h"
 #include "ScreenReader.h"
+#include "Taps.h"
 
 #include "app/shell/ShellFixture.h"
 
@@ -70,13 +71,8 @@ protected:
     {
         goTo(c.screen);
         settle();
-        ScreenReader reader(app.get());
-        for (const QString& name : c.before) {
-            QAbstractButton* button = testing_support::findVisibleButton(page(c.screen), name);
-            EXPECT_TRUE(testing_support::click(button)) << name.toStdString();
-            settle();
-        }
-        return reader.find(c.control, c.role);
+        tapInTurn(page(c.screen), c.before);
+        return ScreenReader(app.get()).find(c.control, c.role);
     }
 
     Outcome outcome() const { return Outcome::of(state(), app.get()); }

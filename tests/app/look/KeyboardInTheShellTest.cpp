@@ -1,6 +1,7 @@
 // The app with the keyboard alone: where the focus lands, what Tab reaches, how focus
 // shows and what Enter does, on the real pages in the shell.
 #include "Outcome.h"
+#include "Taps.h"
 
 #include "app/shell/ShellFixture.h"
 
@@ -102,10 +103,7 @@ TEST_P(Arrival, FocusLandsOnTheFirstControlAndEveryTabStopIsANamedControlThatSho
     EXPECT_EQ(focused()->objectName().toStdString(), c.first);
 
     QWidget* first = focused();
-    for (const QString& name : c.taps) {
-        ASSERT_TRUE(testing_support::click(testing_support::findVisibleButton(page(c.to), name))) << name.toStdString();
-        settle();
-    }
+    tapInTurn(page(c.to), c.taps);
     first->setFocus(Qt::TabFocusReason);
     // A reader on the keyboard: the ring shows from the first key on.
     QTest::keyClick(first, Qt::Key_Shift);
@@ -168,10 +166,7 @@ protected:
     {
         goTo(c.screen);
         settle();
-        for (const QString& name : c.before) {
-            EXPECT_TRUE(testing_support::click(testing_support::findVisibleButton(page(c.screen), name))) << name.toStdString();
-            settle();
-        }
+        tapInTurn(page(c.screen), c.before);
         return testing_support::findVisibleButton(page(c.screen), c.control);
     }
 };

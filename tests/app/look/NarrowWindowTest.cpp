@@ -1,5 +1,7 @@
 // The smallest window: every page whole, long labels cut visibly (an ellipsis) with the
 // whole text as tooltip and accessible name.
+#include "Taps.h"
+
 #include "app/shell/ShellFixture.h"
 #include "look/ElidingLabel.h"
 #include "look/Theme.h"
@@ -39,10 +41,7 @@ TEST_P(NarrowWindow, EveryControlAndLabelStaysWholeInsideWhatHoldsIt)
     });
     goTo(c.screen);
     settle();
-    for (const QString& tap : c.taps) {
-        ASSERT_TRUE(testing_support::click(testing_support::findVisibleButton(page(c.screen), tap))) << tap.toStdString();
-        settle();
-    }
+    tapInTurn(page(c.screen), c.taps);
 
     int checked = 0;
     for (QWidget* w : page(c.screen)->findChildren<QWidget*>()) {
