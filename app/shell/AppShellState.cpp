@@ -146,6 +146,10 @@ QCoro::Task<> AppShellState::restoreSession()
     try {
         if (!services.core.hasApp())
             co_return;
+        // The account kept by the last run may still be on its way from the credential store.
+        co_await services.auth.whenCurrentUserKnown();
+        if (!self)
+            co_return;
         const std::optional<CloudUser> kept = services.auth.currentUser();
         if (!kept)
             co_return;

@@ -150,6 +150,12 @@ QCoro::Task<> FakeAuth::reload(const CloudUser& user)
     }
 }
 
+QCoro::Task<> FakeAuth::whenCurrentUserKnown()
+{
+    if (knownGate_)
+        co_await passGate(*knownGate_);
+}
+
 QCoro::Task<> FakeAuth::sendEmailVerification(const CloudUser& user)
 {
     co_await enter(QStringLiteral("sendEmailVerification"), user.uid);

@@ -77,8 +77,9 @@ public:
     void clearCalls() { calls_.clear(); }
 
     std::optional<cv::cloud::CloudUser> currentUser() const override { return current_; }
-    // The kept account is always known already.
-    QCoro::Task<> whenCurrentUserKnown() override { co_return; }
+    // The kept account is known at once, or once the gate opens (a store still being read).
+    void holdCurrentUserKnown(const Gate& gate) { knownGate_ = gate; }
+    QCoro::Task<> whenCurrentUserKnown() override;
     QCoro::Task<cv::cloud::UserCredential> createUserWithEmailAndPassword(const QString& email, const QString& password) override;
     QCoro::Task<cv::cloud::UserCredential> signInWithEmailAndPassword(const QString& email, const QString& password) override;
     QCoro::Task<> reload(const cv::cloud::CloudUser& user) override;
@@ -94,6 +95,7 @@ private:
     QHash<QString, std::deque<cv::cloud::AuthError>> failures_;
     QHash<QString, std::deque<std::exception_ptr>> otherFailures_;
     QHash<QString, std::deque<Gate>> gates_;
+    std::optional<Gate> knownGate_;
     QStringList calls_;
     int nextUid_ = 1;
 };

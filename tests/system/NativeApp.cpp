@@ -38,7 +38,11 @@ native_test::Outcome<void> NativeApp::initialize()
 {
     // No hosted project configured: the local demo project's options.
     const QProcessEnvironment noSettings;
-    return native_test::finish(cloud_->initializeApp(cv::cloud::CloudOptions::fromEnvironment(noSettings)), 10000);
+    auto initialized = native_test::finish(cloud_->initializeApp(cv::cloud::CloudOptions::fromEnvironment(noSettings)), 10000);
+    if (initialized.ok() && !native_test::finish(cloud_->clients().auth.whenCurrentUserKnown(), 10000).ok())
+        initialized.error = std::make_exception_ptr(
+            cv::cloud::CloudError(QStringLiteral("timeout"), QStringLiteral("the kept account never became known")));
+    return initialized;
 }
 
 native_test::Outcome<cv::cloud::UserCredential> NativeApp::signIn(const QString& email, const QString& password)

@@ -29,7 +29,8 @@ public:
     NativeApp();
     ~NativeApp();
 
-    // Initialises the default app with the options of the local demo project.
+    // Initialises the default app with the options of the local demo project, and waits
+    // until the account kept by an earlier run is known.
     native_test::Outcome<void> initialize();
     // Signs in through the app's own authentication client.
     native_test::Outcome<cv::cloud::UserCredential> signIn(const QString& email, const QString& password);

@@ -192,6 +192,26 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"verifiedWithEmptyDocument", std::pair{true, true}, QCborMap(), Screen::feed, AppLanguage::ja, {}, {}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Operations, TheRestoreAtStartWaitsUntilTheKeptAccountIsKnown)
+{
+    testing_support::Gate storeRead;
+    auth.holdCurrentUserKnown(storeRead);
+    start();
+    // The credential store answers while the account page is already up.
+    const CloudUser user = signedIn(true);
+    auth.setCurrentUser(user);
+    documents.documents.insert(profileKey(user), kStoredProfile);
+    settle();
+    EXPECT_TRUE(auth.callsOf(QStringLiteral("reload")).isEmpty()) << "the restore went on before the kept account was known";
+    EXPECT_EQ(state().screen(), Screen::account);
+
+    storeRead.open();
+    settle();
+    EXPECT_EQ(auth.callsOf(QStringLiteral("reload")).size(), 1);
+    EXPECT_EQ(state().screen(), Screen::feed);
+    EXPECT_EQ(state().language(), AppLanguage::en);
+}
+
 struct StoredValueCase {
     const char* name;
     const char* key;

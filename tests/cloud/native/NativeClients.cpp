@@ -45,7 +45,11 @@ cv::cloud::CloudOptions NativeClients::demoOptions()
 
 Outcome<void> NativeClients::initialize(const cv::cloud::CloudOptions& options)
 {
-    return finish(clients_->initializeApp(options));
+    Outcome<void> initialized = finish(clients_->initializeApp(options));
+    if (initialized.ok() && !finish(clients_->clients().auth.whenCurrentUserKnown()).ok())
+        initialized.error = std::make_exception_ptr(
+            cv::cloud::CloudError(QStringLiteral("timeout"), QStringLiteral("the kept account never became known")));
+    return initialized;
 }
 
 } // namespace native_test

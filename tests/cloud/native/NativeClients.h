@@ -31,6 +31,7 @@ public:
     // The deployment's options without a hosted project: the local demo project.
     static cv::cloud::CloudOptions demoOptions();
 
+    // Initialises the default app and waits until the account kept by an earlier run is known.
     Outcome<void> initialize(const cv::cloud::CloudOptions& options = demoOptions());
 
     cv::cloud::AuthClient& auth() { return clients_->clients().auth; }

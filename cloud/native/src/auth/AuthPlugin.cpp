@@ -63,12 +63,20 @@ QCoro::Task<QCborValue> AuthPlugin::initialize(AppOptions options)
                                    new CredentialStore(credentialKey(options)), {}, this);
         context_.setIdTokenSource(session_);
         connect(session_, &AuthSession::stateChanged, this, &AuthPlugin::announceState);
-        QPointer<AuthSession> session(session_);
-        co_await session_->restore();
-        if (!session)
-            throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+        // Not waited for: reading the credential store is no reason to hold the app's
+        // start. The app learns the kept account from the state sent when it is settled.
+        restoreKeptAccount(session_);
     }
     co_return withAuthState();
+}
+
+QCoro::Task<> AuthPlugin::restoreKeptAccount(QPointer<AuthSession> session)
+{
+    try {
+        co_await session->restore();
+    } catch (const NativeError&) {
+        // Only when the session went meanwhile: the app is closing.
+    }
 }
 
 void AuthPlugin::announceState()

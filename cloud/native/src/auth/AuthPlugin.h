@@ -3,6 +3,8 @@
 #include "AppOptions.h"
 #include "ChannelPlugin.h"
 
+#include <QPointer>
+
 namespace cv::cloud::native {
 
 class AuthSession;
@@ -24,8 +26,9 @@ protected:
     QCoro::Task<QCborValue> handle(const channel::Call& call) override;
 
 private:
-    // Part of the app's initialisation: restores the account of an earlier run.
+    // Part of the app's initialisation: starts restoring the account of an earlier run.
     QCoro::Task<QCborValue> initialize(AppOptions options);
+    static QCoro::Task<> restoreKeptAccount(QPointer<AuthSession> session);
     AuthSession& requireSession() const;
     QCoro::Task<> sendEmailVerification(QString uid);
     // Adds the signed-in account as of now, whether the one kept by an earlier run is
