@@ -568,4 +568,9 @@ QByteArray serialize(const QCborValue& value)
     return out;
 }
 
+void appendString(QByteArray& out, QByteArrayView utf8)
+{
+    writeString(out, utf8);
+}
+
 } // namespace cv::cloud::json

@@ -24,5 +24,7 @@ std::optional<QCborValue> parse(QByteArrayView text, QString* error = nullptr);
 // as the same double (integral ones with ".0"); non-finite doubles, undefined and other
 // simple values become null; date-times, URLs and UUIDs become strings, byte arrays base64.
 QByteArray serialize(const QCborValue& value);
+// Appends `utf8` as a JSON string literal, quotes included.
+void appendString(QByteArray& out, QByteArrayView utf8);
 
 } // namespace cv::cloud::json

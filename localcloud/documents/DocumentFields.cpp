@@ -1,92 +1,100 @@
 #include "documents/DocumentFields.h"
 
+#include <QSet>
+
 namespace cv::localcloud {
 
 namespace {
 
-const QString kMapValue = QStringLiteral("mapValue");
-const QString kFields = QStringLiteral("fields");
-
-// The fields of a typed map value; nothing for other values.
-std::optional<QCborMap> innerFields(const QCborValue& typed)
+// The map a value holds, made into one (replacing whatever it was) when `create` is set.
+TypedFields* innerFields(TypedNode& node, bool create)
 {
-    if (!typed.isMap())
-        return std::nullopt;
-    const QCborValue map = typed.toMap().value(kMapValue);
-    if (!map.isMap())
-        return std::nullopt;
-    return map.toMap().value(kFields).toMap();
+    if (node.kind != TypedNode::Kind::Map) {
+        if (!create)
+            return nullptr;
+        node = TypedNode::map(TypedFields());
+    }
+    return node.fields.get();
 }
 
-QCborMap wrapFields(const QCborMap& fields)
+// The map that holds the path's last segment.
+TypedFields* parentOf(TypedFields& fields, const QStringList& path, bool create)
 {
-    QCborMap body;
-    if (!fields.isEmpty())
-        body.insert(kFields, fields);
-    QCborMap typed;
-    typed.insert(kMapValue, body);
-    return typed;
+    TypedFields* level = &fields;
+    for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+        TypedNode* child = level->find(path[i]);
+        if (!child) {
+            if (!create)
+                return nullptr;
+            child = &level->set(path[i], TypedNode::map(TypedFields()));
+        }
+        level = innerFields(*child, create);
+        if (!level)
+            return nullptr;
+    }
+    return level;
+}
+
+// True when the mask also names the path itself earlier, or a path that holds it: that
+// one already decides everything beneath it.
+bool coveredByAnother(const QStringList& path, const QSet<QStringList>& earlier, const QSet<QStringList>& all)
+{
+    if (earlier.contains(path))
+        return true;
+    for (qsizetype length = 1; length < path.size(); ++length) {
+        if (all.contains(path.first(length)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
-std::optional<QCborValue> fieldAt(const QCborMap& fields, const QStringList& path)
+const TypedNode* fieldAt(const TypedFields& fields, const QStringList& path)
 {
-    QCborMap level = fields;
+    const TypedFields* level = &fields;
     for (qsizetype i = 0; i < path.size(); ++i) {
-        if (!level.contains(path[i]))
-            return std::nullopt;
-        const QCborValue value = level.value(path[i]);
+        const TypedNode* node = level->find(path[i]);
+        if (!node)
+            return nullptr;
         if (i + 1 == path.size())
-            return value;
-        const auto inner = innerFields(value);
-        if (!inner)
-            return std::nullopt;
-        level = *inner;
+            return node;
+        if (node->kind != TypedNode::Kind::Map)
+            return nullptr;
+        level = node->fields.get();
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-void setFieldAt(QCborMap& fields, const QStringList& path, const QCborValue& typedValue)
+void setFieldAt(TypedFields& fields, const QStringList& path, TypedNode value)
 {
     if (path.isEmpty())
         return;
-    if (path.size() == 1) {
-        fields.insert(path.front(), typedValue);
-        return;
-    }
-    QCborMap inner = innerFields(fields.value(path.front())).value_or(QCborMap());
-    setFieldAt(inner, path.mid(1), typedValue);
-    fields.insert(path.front(), wrapFields(inner));
+    parentOf(fields, path, true)->set(path.back(), std::move(value));
 }
 
-void removeFieldAt(QCborMap& fields, const QStringList& path)
+void removeFieldAt(TypedFields& fields, const QStringList& path)
 {
-    if (path.isEmpty() || !fields.contains(path.front()))
+    if (path.isEmpty())
         return;
-    if (path.size() == 1) {
-        fields.remove(path.front());
-        return;
-    }
-    auto inner = innerFields(fields.value(path.front()));
-    if (!inner)
-        return;
-    removeFieldAt(*inner, path.mid(1));
-    fields.insert(path.front(), wrapFields(*inner));
+    if (TypedFields* parent = parentOf(fields, path, false))
+        parent->remove(path.back());
 }
 
-QCborMap applyUpdate(const QCborMap& existing, const QCborMap& written, const std::optional<QList<QStringList>>& mask)
+void applyMask(TypedFields& document, TypedFields& written, const QList<QStringList>& mask)
 {
-    if (!mask)
-        return written;
-    QCborMap result = existing;
-    for (const QStringList& path : *mask) {
-        if (const auto value = fieldAt(written, path))
-            setFieldAt(result, path, *value);
+    const QSet<QStringList> all(mask.begin(), mask.end());
+    QSet<QStringList> earlier;
+    for (const QStringList& path : mask) {
+        const bool covered = coveredByAnother(path, earlier, all);
+        earlier.insert(path);
+        if (covered)
+            continue;
+        if (TypedFields* parent = parentOf(written, path, false); parent && parent->find(path.back()))
+            setFieldAt(document, path, std::move(*parent->find(path.back())));
         else
-            removeFieldAt(result, path);
+            removeFieldAt(document, path);
     }
-    return result;
 }
 
 } // namespace cv::localcloud

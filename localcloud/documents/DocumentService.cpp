@@ -3,14 +3,17 @@
 #include "cloud/common/FirestoreValues.h"
 #include "cloud/common/OrderedJson.h"
 #include "documents/DocumentFields.h"
+#include "documents/DocumentLimits.h"
 #include "documents/FieldPath.h"
+#include "documents/TypedFieldsReader.h"
 #include "documents/ProfileRule.h"
 #include "service/RequestBody.h"
 #include "service/ServiceErrors.h"
 
 #include <QCborArray>
 #include <QDateTime>
-#include <QHash>
+
+#include <map>
 
 namespace cv::localcloud {
 
@@ -56,11 +59,30 @@ bool isDocumentPath(const QStringList& segments)
 struct ParsedWrite {
     QString name;
     QStringList segments;
-    QCborMap fields; // typed, normalised
+    TypedFields fields; // normalised
     std::optional<QList<QStringList>> mask;
     QList<QStringList> serverTimeFields;
     std::optional<bool> mustExist;
 };
+
+// A field path within the limits, or the answer to give. `invalid` is the message for a
+// path that does not parse.
+std::variant<QStringList, HttpResponse> readFieldPath(const QCborValue& value, const QString& where, const QString& invalid)
+{
+    if (!value.isString())
+        return invalidArgument(invalid);
+    const QString text = value.toString();
+    if (text.size() > limits::kMaxFieldPathBytes || text.toUtf8().size() > limits::kMaxFieldPathBytes)
+        return invalidArgument(QStringLiteral("The field path at %1 is longer than %2 bytes.").arg(where).arg(limits::kMaxFieldPathBytes));
+    auto path = parseFieldPath(text);
+    if (!path)
+        return invalidArgument(invalid);
+    if (path->size() > limits::kMaxFieldPathSegments)
+        return invalidArgument(QStringLiteral("The field path at %1 has more than %2 segments: maps may be nested at most %2 levels deep.")
+                                   .arg(where)
+                                   .arg(limits::kMaxFieldPathSegments));
+    return std::move(*path);
+}
 
 // Reads one element of "writes"; the answer to give when it is not acceptable.
 std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int index, const QString& root)
@@ -101,10 +123,10 @@ std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int 
         return invalidArgument(QStringLiteral("Invalid document name \"%1\".").arg(parsed.name));
 
     QString valueError;
-    const auto plain = cloud::firestore::decodeFields(update.value(QStringLiteral("fields")).toMap(), &valueError);
-    if (!plain)
+    auto fields = readWrittenFields(update.value(QStringLiteral("fields")).toMap(), &valueError);
+    if (!fields)
         return invalidArgument(QStringLiteral("Invalid value at '%1.update.fields': %2").arg(where, valueError));
-    parsed.fields = cloud::firestore::encodeFields(*plain);
+    parsed.fields = std::move(*fields);
 
     if (write.contains(QStringLiteral("updateMask"))) {
         const QCborMap mask = write.value(QStringLiteral("updateMask")).toMap();
@@ -112,12 +134,14 @@ std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int 
         if (!error.isEmpty())
             return invalidArgument(error);
         parsed.mask.emplace();
-        for (const QCborValue& pathValue : mask.value(QStringLiteral("fieldPaths")).toArray()) {
-            const auto path = pathValue.isString() ? parseFieldPath(pathValue.toString()) : std::nullopt;
-            if (!path)
-                return invalidArgument(QStringLiteral("Invalid field path %1 in %2.updateMask.")
-                                           .arg(QString::fromUtf8(cloud::json::serialize(pathValue)), where));
-            parsed.mask->append(*path);
+        const QCborArray paths = mask.value(QStringLiteral("fieldPaths")).toArray();
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QString invalid = QStringLiteral("Invalid field path %1 in %2.updateMask.")
+                                        .arg(QString::fromUtf8(cloud::json::serialize(paths[i]).left(200)), where);
+            auto path = readFieldPath(paths[i], QStringLiteral("%1.updateMask.fieldPaths[%2]").arg(where).arg(i), invalid);
+            if (auto* refusal = std::get_if<HttpResponse>(&path))
+                return std::move(*refusal);
+            parsed.mask->append(std::get<QStringList>(path));
         }
     }
 
@@ -137,12 +161,13 @@ std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int 
                             at);
         if (!error.isEmpty())
             return invalidArgument(error);
-        const auto path = parseFieldPath(transform.value(QStringLiteral("fieldPath")).toString());
-        if (!path)
-            return invalidArgument(QStringLiteral("Invalid field path in %1.").arg(at));
+        auto path = readFieldPath(transform.value(QStringLiteral("fieldPath")), at + QStringLiteral(".fieldPath"),
+                                  QStringLiteral("Invalid field path in %1.").arg(at));
+        if (auto* refusal = std::get_if<HttpResponse>(&path))
+            return std::move(*refusal);
         if (transform.size() != 2 || transform.value(QStringLiteral("setToServerValue")) != QCborValue(QStringLiteral("REQUEST_TIME")))
             return invalidArgument(QStringLiteral("%1: the local service supports only setToServerValue REQUEST_TIME.").arg(at));
-        parsed.serverTimeFields.append(*path);
+        parsed.serverTimeFields.append(std::get<QStringList>(path));
     }
 
     if (write.contains(QStringLiteral("currentDocument"))) {
@@ -206,17 +231,19 @@ HttpResponse DocumentService::read(const QStringList& segments, const HttpReques
     const auto stored = m_documents.find(path);
     if (!stored)
         return statusError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Document \"%1\" not found.").arg(name));
-    const auto fields = cloud::json::parse(stored->fieldsJson);
-    if (!fields || !fields->isMap())
-        return internalError("a stored document does not read back");
 
-    QCborMap answer;
-    answer.insert(QStringLiteral("name"), name);
-    if (!fields->toMap().isEmpty())
-        answer.insert(QStringLiteral("fields"), *fields);
-    answer.insert(QStringLiteral("createTime"), formatMicros(stored->createTimeUs));
-    answer.insert(QStringLiteral("updateTime"), formatMicros(stored->updateTimeUs));
-    return HttpResponse::json(200, cloud::json::serialize(answer));
+    // The stored fields are the JSON this service wrote: they go out as they are.
+    QByteArray answer;
+    answer.reserve(stored->fieldsJson.size() + name.size() + 128);
+    answer += R"({"name":)";
+    cloud::json::appendString(answer, name.toUtf8());
+    if (stored->fieldsJson != "{}") {
+        answer += R"(,"fields":)";
+        answer += stored->fieldsJson;
+    }
+    answer += R"(,"createTime":")" + formatMicros(stored->createTimeUs).toLatin1();
+    answer += R"(","updateTime":")" + formatMicros(stored->updateTimeUs).toLatin1() + R"("})";
+    return HttpResponse::json(200, std::move(answer));
 }
 
 HttpResponse DocumentService::commit(const HttpRequest& request)
@@ -237,13 +264,16 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
         return invalidArgument(QStringLiteral("The local service does not support transactions."));
 
     const QString root = documentsRoot();
-    QList<ParsedWrite> writes;
     const QCborArray items = body->value(QStringLiteral("writes")).toArray();
+    if (items.size() > limits::kMaxWritesPerCommit)
+        return invalidArgument(QStringLiteral("maximum %1 writes allowed per request").arg(limits::kMaxWritesPerCommit));
+    std::vector<ParsedWrite> writes;
+    writes.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
         auto parsed = parseWrite(items[i], int(i), root);
         if (auto* refusal = std::get_if<HttpResponse>(&parsed))
             return *refusal;
-        writes.append(std::move(std::get<ParsedWrite>(parsed)));
+        writes.push_back(std::move(std::get<ParsedWrite>(parsed)));
     }
     for (const ParsedWrite& write : writes) {
         if (!isOwnProfile(write.segments, uid))
@@ -255,51 +285,83 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
     const QString commitTime = formatMicros(commitUs);
     QCborMap serverTime;
     serverTime.insert(QStringLiteral("timestampValue"), commitTime);
+    const QByteArray serverTimeJson = cloud::json::serialize(serverTime);
 
-    // Later writes in the same commit see the earlier ones.
-    QHash<QString, StoredDocument> pending;
+    // Each document is read once and written once, however many writes of the commit
+    // touch it; later writes see the earlier ones.
+    struct Working {
+        TypedFields fields;
+        bool exists = false;
+        qint64 createTimeUs = 0;
+        QString name;
+    };
+    std::map<QString, Working> working;
     QCborArray results;
-    for (const ParsedWrite& write : writes) {
+    for (ParsedWrite& write : writes) {
         const QString path = write.segments.join(QLatin1Char('/'));
-        std::optional<StoredDocument> current;
-        if (pending.contains(path))
-            current = pending.value(path);
-        else
-            current = m_documents.find(path);
-        if (write.mustExist && *write.mustExist && !current)
+        auto found = working.find(path);
+        if (found == working.end()) {
+            Working loaded;
+            loaded.name = write.name;
+            if (const auto stored = m_documents.find(path)) {
+                auto fields = readStoredFields(stored->fieldsJson);
+                if (!fields)
+                    return internalError("a stored document does not read back");
+                loaded.fields = std::move(*fields);
+                loaded.exists = true;
+                loaded.createTimeUs = stored->createTimeUs;
+            }
+            found = working.emplace(path, std::move(loaded)).first;
+        }
+        Working& document = found->second;
+        if (write.mustExist && *write.mustExist && !document.exists)
             return statusError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No document to update: %1").arg(write.name));
-        if (write.mustExist && !*write.mustExist && current)
+        if (write.mustExist && !*write.mustExist && document.exists)
             return statusError(409, QStringLiteral("ALREADY_EXISTS"), QStringLiteral("Document already exists: %1").arg(write.name));
 
-        QCborMap existing;
-        if (current) {
-            const auto parsed = cloud::json::parse(current->fieldsJson);
-            if (!parsed || !parsed->isMap())
-                return internalError("a stored document does not read back");
-            existing = parsed->toMap();
-        }
-        QCborMap fields = applyUpdate(existing, write.fields, write.mask);
+        if (write.mask)
+            applyMask(document.fields, write.fields, *write.mask);
+        else
+            document.fields = std::move(write.fields);
         QCborArray transformResults;
         for (const QStringList& fieldPath : write.serverTimeFields) {
-            setFieldAt(fields, fieldPath, serverTime);
+            setFieldAt(document.fields, fieldPath, TypedNode::scalar(serverTimeJson));
             transformResults.append(serverTime);
         }
-        if (m_profileRule && !isProfileShape(fields))
+        if (m_profileRule && !isProfileShape(document.fields))
             return permissionDenied();
-
-        StoredDocument next;
-        next.path = path;
-        next.fieldsJson = cloud::json::serialize(fields);
-        next.createTimeUs = current ? current->createTimeUs : commitUs;
-        next.updateTimeUs = commitUs;
-        m_documents.put(next);
-        pending.insert(path, next);
+        if (!document.exists) {
+            document.exists = true;
+            document.createTimeUs = commitUs;
+        }
 
         QCborMap result;
         result.insert(QStringLiteral("updateTime"), commitTime);
         if (!transformResults.isEmpty())
             result.insert(QStringLiteral("transformResults"), transformResults);
         results.append(result);
+    }
+
+    for (const auto& [path, document] : working) {
+        StoredDocument next;
+        next.path = path;
+        qsizetype values = 0;
+        document.fields.writeJson(next.fieldsJson, values);
+        if (next.fieldsJson.size() > limits::kMaxDocumentBytes)
+            return invalidArgument(QStringLiteral("Document \"%1\" cannot be written because its size (%2 bytes) exceeds the "
+                                                  "maximum allowed size of %3 bytes.")
+                                       .arg(document.name)
+                                       .arg(next.fieldsJson.size())
+                                       .arg(limits::kMaxDocumentBytes));
+        if (values > limits::kMaxValuesPerDocument)
+            return invalidArgument(QStringLiteral("Document \"%1\" would hold %2 fields and array values; at most %3 are "
+                                                  "allowed.")
+                                       .arg(document.name)
+                                       .arg(values)
+                                       .arg(limits::kMaxValuesPerDocument));
+        next.createTimeUs = document.createTimeUs;
+        next.updateTimeUs = commitUs;
+        m_documents.put(next);
     }
     transaction.commit();
 

@@ -1,5 +1,8 @@
 #include "documents/ProfileRule.h"
 
+#include "cloud/common/OrderedJson.h"
+
+#include <QCborMap>
 #include <QString>
 
 namespace cv::localcloud {
@@ -29,24 +32,31 @@ const ProfileKey* profileKey(const QString& key)
 
 } // namespace
 
-bool isProfileShape(const QCborMap& fields)
+bool isProfileShape(const TypedFields& fields)
 {
-    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
-        const QString key = it.key().toString();
-        const ProfileKey* entry = profileKey(key);
-        if (!entry)
-            return false;
-        const QCborMap typed = it.value().toMap();
+    bool shaped = true;
+    fields.forEach([&shaped](const QString& key, const TypedNode& value) {
+        const ProfileKey* entry = shaped ? profileKey(key) : nullptr;
+        if (!entry) {
+            shaped = false;
+            return;
+        }
         const QString member = QLatin1String(entry->typedAs);
-        if (typed.size() != 1 || !typed.contains(member))
-            return false;
+        if (value.kind != TypedNode::Kind::Scalar) {
+            shaped = member == QLatin1String(value.kind == TypedNode::Kind::Map ? "mapValue" : "arrayValue");
+            return;
+        }
+        const QCborMap typed = cloud::json::parse(value.json).value_or(QCborValue()).toMap();
+        if (typed.size() != 1 || !typed.contains(member)) {
+            shaped = false;
+            return;
+        }
         if (key == QLatin1String("language")) {
             const QString language = typed.value(member).toString();
-            if (language != QLatin1String("ja") && language != QLatin1String("en"))
-                return false;
+            shaped = language == QLatin1String("ja") || language == QLatin1String("en");
         }
-    }
-    return true;
+    });
+    return shaped;
 }
 
 } // namespace cv::localcloud

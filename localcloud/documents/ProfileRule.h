@@ -2,7 +2,7 @@
 // and nothing else, the same check as deploy/firestore.rules makes on a hosted project.
 #pragma once
 
-#include <QCborMap>
+#include "documents/TypedFields.h"
 
 namespace cv::localcloud {
 
@@ -10,6 +10,6 @@ namespace cv::localcloud {
 // Every key is one of the profile's, with its type: email text, age integer, language
 // "ja" or "en", selectedGenres and selectedDetails lists, isPlusPreview boolean, createdAt
 // and updatedAt timestamps. Keys may be missing, as a first merge leaves them.
-bool isProfileShape(const QCborMap& fields);
+bool isProfileShape(const TypedFields& fields);
 
 } // namespace cv::localcloud

@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include <sys/resource.h>
+
 namespace cv::test {
 
 namespace {
@@ -57,9 +59,17 @@ bool LocalCloudProcess::start(int timeoutMs)
         arguments << QStringLiteral("--hash-cost") << QStringLiteral("minimum");
     arguments << m_options.extraArguments;
 
-    m_process.start(executablePath(), arguments);
+    if (m_options.openFileLimit > 0) {
+        const rlim_t limit = rlim_t(m_options.openFileLimit);
+        m_process.setChildProcessModifier([limit] {
+            const rlimit files{limit, limit};
+            ::setrlimit(RLIMIT_NOFILE, &files);
+        });
+    }
+    const QString program = m_options.executable.isEmpty() ? executablePath() : m_options.executable;
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(timeoutMs)) {
-        m_error = QStringLiteral("cannot start %1: %2").arg(executablePath(), m_process.errorString());
+        m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
         return false;
     }
     const QDeadlineTimer deadline(timeoutMs);

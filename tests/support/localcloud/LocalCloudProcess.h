@@ -25,6 +25,8 @@ public:
         QString projectId = QStringLiteral("demo-corvalind");
         bool minimumHashCost = true;
         QStringList extraArguments;
+        QString executable; // empty: the one this build made
+        int openFileLimit = 0; // the service's descriptor limit (soft and hard); 0 keeps ours
     };
 
     LocalCloudProcess();
