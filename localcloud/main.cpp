@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <optional>
+
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -24,6 +29,35 @@ void printError(const QString& line)
 {
     std::fputs(("corvalind-localcloud: " + line + '\n').toUtf8().constData(), stderr);
     std::fflush(stderr);
+}
+
+// Descriptors kept for the database, the event loop and the turning away of clients past
+// the connection limit.
+constexpr int kReservedDescriptors = 64;
+constexpr int kMostConnections = 4096;
+
+// Raises the descriptor limit as far as allowed (up to what the connection limit needs) and
+// returns how many connections fit under it.
+int connectionsThatFit()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 1024 - kReservedDescriptors;
+    const rlim_t wanted = kMostConnections + kReservedDescriptors;
+    if (files.rlim_cur < wanted && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min(wanted, files.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    return int(std::clamp<rlim_t>(files.rlim_cur, kReservedDescriptors + 16, wanted)) - kReservedDescriptors;
+}
+
+// A whole number of seconds from 1 to a day, for the timeout options.
+std::optional<int> seconds(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 1 && value <= 86400 ? std::optional<int>(value) : std::nullopt;
 }
 
 } // namespace
@@ -62,7 +96,20 @@ int main(int argc, char** argv)
     const QCommandLineOption ownerOnlyOption(QStringLiteral("owner-only-rule"),
                                              QStringLiteral("Check only that readers touch their own users/{uid}, not the "
                                                             "profile's keys and types (for tests that store other shapes)."));
-    parser.addOptions({portOption, dbOption, projectOption, costOption, logOption, ownerOnlyOption});
+    const QCommandLineOption requestTimeoutOption(
+        QStringLiteral("request-timeout"),
+        QStringLiteral("Seconds a request may take to arrive whole once begun, and a client to read its answer (default 30)."),
+        QStringLiteral("seconds"), QStringLiteral("30"));
+    const QCommandLineOption idleTimeoutOption(QStringLiteral("idle-timeout"),
+                                               QStringLiteral("Seconds a kept-alive connection may stay idle (default 60)."),
+                                               QStringLiteral("seconds"), QStringLiteral("60"));
+    const QCommandLineOption connectionsOption(
+        QStringLiteral("max-connections"),
+        QStringLiteral("Connections open at once; more are answered 503 (default: as many as the descriptor limit allows, "
+                       "at most 4096)."),
+        QStringLiteral("count"));
+    parser.addOptions({portOption, dbOption, projectOption, costOption, logOption, ownerOnlyOption, requestTimeoutOption,
+                       idleTimeoutOption, connectionsOption});
     parser.process(app);
 
     bool portOk = false;
@@ -85,6 +132,24 @@ int main(int argc, char** argv)
         return 2;
     }
     config.profileRule = !parser.isSet(ownerOnlyOption);
+    const auto requestTimeout = seconds(parser.value(requestTimeoutOption));
+    const auto idleTimeout = seconds(parser.value(idleTimeoutOption));
+    if (!requestTimeout || !idleTimeout) {
+        printError(QStringLiteral("--request-timeout and --idle-timeout want whole seconds from 1 to 86400"));
+        return 2;
+    }
+    config.timeouts.requestMs = *requestTimeout * 1000;
+    config.timeouts.idleMs = *idleTimeout * 1000;
+    const int fit = connectionsThatFit();
+    config.maxConnections = fit;
+    if (parser.isSet(connectionsOption)) {
+        bool ok = false;
+        config.maxConnections = parser.value(connectionsOption).toInt(&ok);
+        if (!ok || config.maxConnections < 1 || config.maxConnections > fit) {
+            printError(QStringLiteral("--max-connections wants a number from 1 to %1 (what the descriptor limit allows)").arg(fit));
+            return 2;
+        }
+    }
     config.databasePath = parser.isSet(dbOption)
         ? parser.value(dbOption)
         : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("localcloud.sqlite"));

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
+#include <QString>
 
 namespace cv::localcloud {
 
@@ -14,6 +15,7 @@ struct HttpRequest {
     QByteArray version; // "HTTP/1.1" or "HTTP/1.0"
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case, values trimmed
     QByteArray body;
+    QString peerAddress; // the client's address, e.g. "127.0.0.1"
 
     // The first header of that (lower-case) name, or empty.
     QByteArray header(QByteArrayView lowerName) const;

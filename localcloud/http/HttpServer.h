@@ -1,5 +1,6 @@
 // A small HTTP/1.1 server on 127.0.0.1: keep-alive, Content-Length bodies, limits on the
-// head and the body. Each request goes to the handler, which answers once, now or later.
+// head and the body, on the time a request may take to arrive and on the connections
+// open at once. Each request goes to the handler, which answers once, now or later.
 #pragma once
 
 #include "http/HttpRequest.h"
@@ -8,6 +9,7 @@
 
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <functional>
 
@@ -15,18 +17,24 @@ namespace cv::localcloud {
 
 using HttpResponder = std::function<void(HttpResponse)>;
 using HttpHandler = std::function<void(HttpRequest, HttpResponder)>;
-// Builds the answer to a request the parser refused (status 400, 411, 413, 431, 505);
-// `head` holds whatever of the request was understood.
+// Builds the answer to a request the server refused (status 400, 408, 411, 413, 431, 503,
+// 505); `head` holds whatever of the request was understood.
 using HttpRefusal = std::function<HttpResponse(const HttpRequest& head, int status, const QByteArray& reason)>;
 
 class HttpServer : public QObject {
     Q_OBJECT
 public:
+    struct Timeouts {
+        int idleMs = 60'000;    // a kept-alive connection with nothing to do is closed
+        int requestMs = 30'000; // head and body must arrive within this, once begun
+    };
+
     HttpServer(HttpHandler handler, HttpRefusal refusal, QObject* parent = nullptr);
 
     void setLimits(HttpRequestParser::Limits limits) { m_limits = limits; }
-    // A connection with nothing to do for this long is closed.
-    void setIdleTimeout(int milliseconds) { m_idleTimeoutMs = milliseconds; }
+    void setTimeouts(Timeouts timeouts) { m_timeouts = timeouts; }
+    // Connections past this many are answered 503 and closed.
+    void setMaxConnections(int count) { m_maxConnections = count; }
 
     // Loopback only. Port 0 picks a free one.
     bool listen(quint16 port);
@@ -36,12 +44,18 @@ public:
 
 private:
     void acceptConnections();
+    void acceptFailed();
+    void turnAway(QTcpSocket* socket);
 
     QTcpServer m_server;
     HttpHandler m_handler;
     HttpRefusal m_refusal;
     HttpRequestParser::Limits m_limits;
-    int m_idleTimeoutMs = 120'000;
+    Timeouts m_timeouts;
+    int m_maxConnections = 1000;
+    int m_open = 0;
+    QTimer m_acceptBackoff;
+    int m_backoffMs = 0;
 };
 
 } // namespace cv::localcloud

@@ -77,6 +77,8 @@ LocalCloudService::LocalCloudService(std::unique_ptr<Database> database, const S
       m_server([this](HttpRequest request, HttpResponder respond) { handle(request, respond); }, &LocalCloudService::refusal)
 {
     m_documents.setProfileRule(config.profileRule);
+    m_server.setTimeouts(config.timeouts);
+    m_server.setMaxConnections(config.maxConnections);
 }
 
 LocalCloudService::~LocalCloudService()
@@ -174,10 +176,15 @@ HttpResponse LocalCloudService::refusal(const HttpRequest& head, int status, con
     QString message = QString::fromLatin1(reason);
     if (status == 413)
         message = QStringLiteral("Request payload size exceeds the limit: %1 bytes.").arg(HttpRequestParser::Limits{}.maxBodyBytes);
-    const QByteArray path = head.path();
-    HttpResponse response = path.startsWith("/identitytoolkit.googleapis.com/")
-        ? authBadRequest(message, status)
-        : statusError(status, QStringLiteral("INVALID_ARGUMENT"), message);
+    HttpResponse response;
+    if (status == 408)
+        response = statusError(status, QStringLiteral("DEADLINE_EXCEEDED"), message);
+    else if (status == 503)
+        response = statusError(status, QStringLiteral("UNAVAILABLE"), message);
+    else if (head.path().startsWith("/identitytoolkit.googleapis.com/"))
+        response = authBadRequest(message, status);
+    else
+        response = statusError(status, QStringLiteral("INVALID_ARGUMENT"), message);
     response.closeConnection = true;
     return response;
 }

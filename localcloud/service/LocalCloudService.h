@@ -25,6 +25,8 @@ struct ServiceConfig {
     bool profileRule = true;
     // Microseconds since the epoch; empty means the system clock.
     std::function<qint64()> clock;
+    HttpServer::Timeouts timeouts;
+    int maxConnections = 1000;
 };
 
 class LocalCloudService : public QObject {

@@ -1,6 +1,7 @@
 // The service as clients see it: the real executable over HTTP on a free port.
 #include "support/localcloud/LocalCloudClient.h"
 #include "support/localcloud/LocalCloudProcess.h"
+#include "support/localcloud/RawConnection.h"
 
 #include "cloud/common/OrderedJson.h"
 
@@ -15,6 +16,7 @@
 using cv::test::HttpResult;
 using cv::test::LocalCloudClient;
 using cv::test::LocalCloudProcess;
+using cv::test::RawConnection;
 
 namespace {
 
@@ -352,53 +354,6 @@ TEST_F(LocalCloudHttpTest, RefusesBodiesOverOneMebibyte)
     EXPECT_EQ(atLimit.status, 400);
     EXPECT_EQ(atLimit.errorMessage(), QStringLiteral("MISSING_EMAIL"));
 }
-
-class RawConnection {
-public:
-    explicit RawConnection(quint16 port) { m_socket.connectToHost(QHostAddress::LocalHost, port); }
-    bool connected() { return m_socket.waitForConnected(5000); }
-    void send(const QByteArray& bytes)
-    {
-        m_socket.write(bytes);
-        m_socket.flush();
-    }
-    // One response: head and Content-Length body.
-    QByteArray response()
-    {
-        const bool complete = QTest::qWaitFor([&] {
-            const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
-            if (headEnd >= 0) {
-                const qsizetype lengthAt = m_buffer.toLower().indexOf("content-length: ");
-                const qsizetype length = lengthAt < 0 ? 0 : m_buffer.mid(lengthAt + 16, m_buffer.indexOf("\r\n", lengthAt) - lengthAt - 16).toLongLong();
-                if (m_buffer.size() >= headEnd + 4 + length) {
-                    m_taken = m_buffer.left(headEnd + 4 + length);
-                    m_buffer.remove(0, m_taken.size());
-                    return true;
-                }
-            }
-            if (m_socket.waitForReadyRead(50))
-                m_buffer += m_socket.readAll();
-            return false;
-        }, 5000);
-        QByteArray taken;
-        if (complete)
-            std::swap(taken, m_taken);
-        return taken;
-    }
-    bool closedByPeer()
-    {
-        return QTest::qWaitFor([&] {
-            m_socket.waitForReadyRead(50);
-            m_buffer += m_socket.readAll();
-            return m_socket.state() == QAbstractSocket::UnconnectedState;
-        }, 5000);
-    }
-
-private:
-    QTcpSocket m_socket;
-    QByteArray m_buffer;
-    QByteArray m_taken;
-};
 
 TEST_F(LocalCloudHttpTest, KeepsConnectionsAliveAndRefusesBadFraming)
 {

@@ -1,8 +1,12 @@
 #include "support/localcloud/LocalCloudProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+
+#include <cstdio>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace cv::test {
 
@@ -17,7 +21,8 @@ LocalCloudProcess::LocalCloudProcess() : LocalCloudProcess(Options{}) {}
 
 LocalCloudProcess::LocalCloudProcess(Options options) : m_options(std::move(options))
 {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its error output is passed on as it comes, and kept for tests that read it.
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { readErrors(); });
 }
 
 LocalCloudProcess::~LocalCloudProcess()
@@ -29,6 +34,31 @@ LocalCloudProcess::~LocalCloudProcess()
 QString LocalCloudProcess::executablePath()
 {
     return QStringLiteral(CORVALIND_LOCALCLOUD_EXECUTABLE);
+}
+
+double LocalCloudProcess::cpuSeconds() const
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(processId()));
+    if (!isRunning() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    // After the command in parentheses: state is field 3, utime and stime fields 14 and 15.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+double LocalCloudProcess::residentMegabytes() const
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(processId()));
+    if (!isRunning() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
 }
 
 bool LocalCloudProcess::isRunning() const
@@ -130,8 +160,26 @@ bool LocalCloudProcess::restart(int timeoutMs)
     return start(timeoutMs);
 }
 
+void LocalCloudProcess::readErrors()
+{
+    const QByteArray bytes = m_process.readAllStandardError();
+    if (bytes.isEmpty())
+        return;
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    m_errorOutput += QString::fromUtf8(bytes);
+}
+
+QString LocalCloudProcess::errorOutput()
+{
+    m_process.waitForReadyRead(0);
+    readErrors();
+    return m_errorOutput;
+}
+
 void LocalCloudProcess::readLines()
 {
+    readErrors();
     while (m_process.canReadLine()) {
         const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
         if (line.startsWith(QLatin1String("request "))) {

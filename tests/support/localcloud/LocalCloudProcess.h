@@ -47,6 +47,10 @@ public:
     bool isRunning() const;
     // The running service's process id (0 when none), e.g. to send it a signal.
     qint64 processId() const { return m_process.processId(); }
+    // From /proc: the CPU time (user and system) it has used so far, and its resident memory
+    // now. 0 when it is not running.
+    double cpuSeconds() const;
+    double residentMegabytes() const;
 
     quint16 port() const { return m_port; }
     // "127.0.0.1:<port>": the value for FIREBASE_AUTH_EMULATOR_HOST and FIRESTORE_EMULATOR_HOST.
@@ -67,6 +71,9 @@ public:
     QStringList requests();
     void clearRequests();
 
+    // Everything the service has printed on standard error since the first start.
+    QString errorOutput();
+
     QString errorString() const { return m_error; }
     static QString executablePath();
 
@@ -78,6 +85,7 @@ private:
     };
 
     void readLines();
+    void readErrors();
     std::optional<QUrl> takeLink(const QString& email);
     bool waitForOutput(int timeoutMs);
 
@@ -87,6 +95,7 @@ private:
     QString m_error;
     QList<PrintedLink> m_links;
     QStringList m_requests;
+    QString m_errorOutput;
 };
 
 } // namespace cv::test
