@@ -1,5 +1,6 @@
 #include "auth/AuthService.h"
 
+#include "auth/AccountLimits.h"
 #include "auth/EmailAddress.h"
 #include "auth/RandomTokens.h"
 #include "auth/VerificationPage.h"
@@ -22,6 +23,13 @@ constexpr int kRefreshTokenBytes = 32;
 constexpr int kOobCodeBytes = 24;
 constexpr int kMinimumPasswordLength = 6;
 const QString kVerifyEmail = QStringLiteral("VERIFY_EMAIL");
+const QString kHashingBusy = QStringLiteral(
+    "TOO_MANY_ATTEMPTS_TRY_LATER : Too many sign-ins and sign-ups are waiting to be checked. Try again later.");
+const QString kAccountLocked = QStringLiteral(
+    "TOO_MANY_ATTEMPTS_TRY_LATER : Access to this account has been temporarily disabled due to many failed login "
+    "attempts. You can immediately restore it by resetting your password or you can try again later.");
+const QString kClientBlocked = QStringLiteral(
+    "TOO_MANY_ATTEMPTS_TRY_LATER : We have blocked all requests from this device due to unusual activity. Try again later.");
 
 HttpResponse ok(const QCborMap& body)
 {
@@ -59,25 +67,15 @@ QString credentialsProblem(const QString& email, const QString& password)
 
 } // namespace
 
-template<typename Work, typename Done>
-void AuthService::offThread(Work work, Done done)
-{
-    m_hashPool.start([this, work, done] {
-        auto result = work();
-        QMetaObject::invokeMethod(this, [done, result] { done(result); }, Qt::QueuedConnection);
-    });
-}
-
 AuthService::AuthService(Database& database, const IdTokens& tokens, PasswordHasher hasher, Clock clock, QObject* parent)
     : QObject(parent), m_database(database), m_accounts(database), m_tokens(tokens), m_hasher(hasher),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)), m_hashing(limits::kHashingThreads, limits::kMaxHashingWaiting),
+      m_accountAttempts(limits::kAccountFailureBurst, limits::kAccountFailureRefillUs, limits::kMaxLimitedKeys),
+      m_clientAttempts(limits::kClientFailureBurst, limits::kClientFailureRefillUs, limits::kMaxLimitedKeys)
 {
 }
 
-AuthService::~AuthService()
-{
-    m_hashPool.waitForDone();
-}
+AuthService::~AuthService() = default;
 
 void AuthService::handleAccounts(const QString& verb, const HttpRequest& request, const HttpResponder& respond)
 {
@@ -102,7 +100,7 @@ void AuthService::handleAccounts(const QString& verb, const HttpRequest& request
     } else if (verb == QLatin1String("signInWithPassword")) {
         error = checkFields(*body, {email, password, secure, client, captcha, recaptcha});
         if (error.isEmpty())
-            return signInWithPassword(*body, respond);
+            return signInWithPassword(*body, request.peerAddress, respond);
     } else if (verb == QLatin1String("lookup")) {
         error = checkFields(*body, {idToken});
         if (error.isEmpty())
@@ -134,7 +132,7 @@ void AuthService::signUp(const QCborMap& body, const HttpResponder& respond)
 
     const QByteArray passwordBytes = password.toUtf8();
     const PasswordHasher hasher = m_hasher;
-    offThread([hasher, passwordBytes] { return hasher.hash(passwordBytes); },
+    const bool queued = m_hashing.submit([hasher, passwordBytes] { return hasher.hash(passwordBytes); },
               [this, lowerEmail, respond](const QByteArray& hash) {
                   try {
                       if (hash.isEmpty())
@@ -146,9 +144,11 @@ void AuthService::signUp(const QCborMap& body, const HttpResponder& respond)
                       account.createdAtMs = account.passwordUpdatedAtMs = account.lastLoginAtMs =
                           account.lastRefreshAtMs = nowMs();
                       // A sign-up for the same address may have finished while this one hashed.
+                      Database::Transaction transaction(m_database);
                       if (!m_accounts.insert(account))
                           return respond(authError(QStringLiteral("EMAIL_EXISTS")));
                       const Session session = startSession(account, nowS());
+                      transaction.commit();
                       QCborMap answer;
                       answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#SignupNewUserResponse"));
                       answer.insert(QStringLiteral("idToken"), QString::fromLatin1(session.idToken));
@@ -161,9 +161,11 @@ void AuthService::signUp(const QCborMap& body, const HttpResponder& respond)
                       respond(internalError(failure.what()));
                   }
               });
+    if (!queued)
+        respond(authError(kHashingBusy));
 }
 
-void AuthService::signInWithPassword(const QCborMap& body, const HttpResponder& respond)
+void AuthService::signInWithPassword(const QCborMap& body, const QString& client, const HttpResponder& respond)
 {
     const QString email = text(body, "email");
     const QString password = text(body, "password");
@@ -173,33 +175,50 @@ void AuthService::signInWithPassword(const QCborMap& body, const HttpResponder& 
     if (!account)
         return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
 
+    // Guessing is limited per client and per account; a check under way counts until known.
+    const QString uid = account->uid;
+    if (!m_clientAttempts.begin(client, m_clock()))
+        return respond(authError(kClientBlocked));
+    if (!m_accountAttempts.begin(uid, m_clock())) {
+        m_clientAttempts.finished(client, false, m_clock());
+        return respond(authError(kAccountLocked));
+    }
     const QByteArray storedHash = account->passwordHash;
     const QByteArray passwordBytes = password.toUtf8();
-    const QString uid = account->uid;
-    offThread([storedHash, passwordBytes] { return PasswordHasher::verify(storedHash, passwordBytes); },
-              [this, uid, respond](bool matches) {
-                  try {
-                      if (!matches)
-                          return respond(authError(QStringLiteral("INVALID_PASSWORD")));
-                      const auto current = m_accounts.findByUid(uid);
-                      if (!current)
-                          return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
-                      m_accounts.recordLogin(uid, nowMs());
-                      const Session session = startSession(*current, nowS());
-                      QCborMap answer;
-                      answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#VerifyPasswordResponse"));
-                      answer.insert(QStringLiteral("localId"), current->uid);
-                      answer.insert(QStringLiteral("email"), current->email);
-                      answer.insert(QStringLiteral("displayName"), QString());
-                      answer.insert(QStringLiteral("idToken"), QString::fromLatin1(session.idToken));
-                      answer.insert(QStringLiteral("registered"), true);
-                      answer.insert(QStringLiteral("refreshToken"), QString::fromLatin1(session.refreshToken));
-                      answer.insert(QStringLiteral("expiresIn"), QString::number(IdTokens::kLifetimeS));
-                      respond(ok(answer));
-                  } catch (const DatabaseError& failure) {
-                      respond(internalError(failure.what()));
-                  }
-              });
+    const bool queued = m_hashing.submit(
+        [storedHash, passwordBytes] { return PasswordHasher::verify(storedHash, passwordBytes); },
+        [this, uid, client, respond](bool matches) {
+            m_clientAttempts.finished(client, !matches, m_clock());
+            m_accountAttempts.finished(uid, !matches, m_clock());
+            try {
+                if (!matches)
+                    return respond(authError(QStringLiteral("INVALID_PASSWORD")));
+                const auto current = m_accounts.findByUid(uid);
+                if (!current)
+                    return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
+                Database::Transaction transaction(m_database);
+                m_accounts.recordLogin(uid, nowMs());
+                const Session session = startSession(*current, nowS());
+                transaction.commit();
+                QCborMap answer;
+                answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#VerifyPasswordResponse"));
+                answer.insert(QStringLiteral("localId"), current->uid);
+                answer.insert(QStringLiteral("email"), current->email);
+                answer.insert(QStringLiteral("displayName"), QString());
+                answer.insert(QStringLiteral("idToken"), QString::fromLatin1(session.idToken));
+                answer.insert(QStringLiteral("registered"), true);
+                answer.insert(QStringLiteral("refreshToken"), QString::fromLatin1(session.refreshToken));
+                answer.insert(QStringLiteral("expiresIn"), QString::number(IdTokens::kLifetimeS));
+                respond(ok(answer));
+            } catch (const DatabaseError& failure) {
+                respond(internalError(failure.what()));
+            }
+        });
+    if (!queued) {
+        m_clientAttempts.finished(client, false, m_clock());
+        m_accountAttempts.finished(uid, false, m_clock());
+        respond(authError(kHashingBusy));
+    }
 }
 
 std::variant<Account, HttpResponse> AuthService::accountForToken(const QCborValue& idToken)
@@ -271,7 +290,11 @@ HttpResponse AuthService::sendOobCode(const QCborMap& body, const QString& apiKe
     code.requestType = kVerifyEmail;
     code.link = m_linkBase + QStringLiteral("/emulator/action?mode=verifyEmail&oobCode=") + code.code
         + QStringLiteral("&apiKey=") + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
-    m_accounts.addOobCode(code, nowMs());
+    {
+        Database::Transaction transaction(m_database);
+        m_accounts.addOobCode(code, nowMs());
+        transaction.commit();
+    }
     if (m_linkSink)
         m_linkSink(code.email, code.link);
 

@@ -3,6 +3,8 @@
 // out-of-band code list and action link.
 #pragma once
 
+#include "auth/AttemptLimiter.h"
+#include "auth/HashingQueue.h"
 #include "auth/IdTokens.h"
 #include "auth/PasswordHasher.h"
 #include "http/HttpRequest.h"
@@ -10,7 +12,6 @@
 #include "storage/AccountStore.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <functional>
 #include <variant>
@@ -45,7 +46,7 @@ private:
     };
 
     void signUp(const QCborMap& body, const HttpResponder& respond);
-    void signInWithPassword(const QCborMap& body, const HttpResponder& respond);
+    void signInWithPassword(const QCborMap& body, const QString& client, const HttpResponder& respond);
     HttpResponse lookup(const QCborMap& body);
     HttpResponse sendOobCode(const QCborMap& body, const QString& apiKey);
 
@@ -56,9 +57,6 @@ private:
     qint64 nowMs() const { return m_clock() / 1000; }
     qint64 nowS() const { return m_clock() / 1000000; }
 
-    // Runs `work` on the hashing pool and `done` with its result back on this thread.
-    template<typename Work, typename Done>
-    void offThread(Work work, Done done);
 
     Database& m_database;
     AccountStore m_accounts;
@@ -67,7 +65,9 @@ private:
     Clock m_clock;
     QString m_linkBase;
     LinkSink m_linkSink;
-    QThreadPool m_hashPool;
+    HashingQueue m_hashing;
+    AttemptLimiter m_accountAttempts;
+    AttemptLimiter m_clientAttempts;
 };
 
 } // namespace cv::localcloud

@@ -1,5 +1,7 @@
 #include "storage/AccountStore.h"
 
+#include "auth/AccountLimits.h"
+
 namespace cv::localcloud {
 
 std::optional<Account> AccountStore::findOne(const char* sql, const QString& key)
@@ -84,6 +86,12 @@ void AccountStore::addRefreshToken(const QByteArray& tokenHash, const RefreshGra
         .bind(3, grant.authTimeS)
         .bind(4, atMs)
         .run();
+    m_database
+        .prepare("DELETE FROM refresh_tokens WHERE uid = ?1 AND rowid NOT IN "
+                 "(SELECT rowid FROM refresh_tokens WHERE uid = ?1 ORDER BY rowid DESC LIMIT ?2)")
+        .bind(1, grant.uid)
+        .bind(2, qint64(limits::kMaxRefreshTokensPerAccount))
+        .run();
 }
 
 std::optional<RefreshGrant> AccountStore::findRefreshToken(const QByteArray& tokenHash)
@@ -106,6 +114,16 @@ void AccountStore::addOobCode(const OobCode& code, qint64 atMs)
         .bind(4, code.requestType)
         .bind(5, code.link)
         .bind(6, atMs)
+        .run();
+    m_database
+        .prepare("DELETE FROM oob_codes WHERE uid = ?1 AND rowid NOT IN "
+                 "(SELECT rowid FROM oob_codes WHERE uid = ?1 ORDER BY rowid DESC LIMIT ?2)")
+        .bind(1, code.uid)
+        .bind(2, qint64(limits::kMaxOobCodesPerAccount))
+        .run();
+    m_database
+        .prepare("DELETE FROM oob_codes WHERE rowid NOT IN (SELECT rowid FROM oob_codes ORDER BY rowid DESC LIMIT ?1)")
+        .bind(1, qint64(limits::kMaxOobCodes))
         .run();
 }
 

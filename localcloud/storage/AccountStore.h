@@ -46,9 +46,12 @@ public:
     void recordRefresh(const QString& uid, qint64 atMs);
     void markEmailVerified(const QString& uid);
 
+    // Keeps the account's newest tokens only (AccountLimits). Run it in a transaction.
     void addRefreshToken(const QByteArray& tokenHash, const RefreshGrant& grant, qint64 atMs);
     std::optional<RefreshGrant> findRefreshToken(const QByteArray& tokenHash);
 
+    // Keeps the newest codes only, per account and in all (AccountLimits). Run it in a
+    // transaction.
     void addOobCode(const OobCode& code, qint64 atMs);
     // Removes the code and returns it; a code applies once. Run it in a transaction with
     // whatever the code does.

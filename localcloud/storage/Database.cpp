@@ -40,6 +40,8 @@ CREATE TABLE IF NOT EXISTS oob_codes (
     link TEXT NOT NULL,
     created_at_ms INTEGER NOT NULL
 );
+CREATE INDEX IF NOT EXISTS refresh_tokens_by_uid ON refresh_tokens (uid);
+CREATE INDEX IF NOT EXISTS oob_codes_by_uid ON oob_codes (uid);
 CREATE TABLE IF NOT EXISTS documents (
     path TEXT PRIMARY KEY,
     fields BLOB NOT NULL,

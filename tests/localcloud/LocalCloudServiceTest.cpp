@@ -291,4 +291,40 @@ TEST_F(LocalCloudServiceTest, RefusesOtherOutOfBandRequests)
     EXPECT_TRUE(links.isEmpty());
 }
 
+TEST_F(LocalCloudServiceTest, ALockedAccountOpensAgainAsTimePasses)
+{
+    signUp();
+    auto signIn = [&](const char* password) {
+        return errorMessage(accounts("signInWithPassword", QByteArray(R"({"email":"reader@example.com","password":")") + password + R"("})"));
+    };
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(signIn("wrong"), QStringLiteral("INVALID_PASSWORD")) << i;
+    EXPECT_TRUE(signIn("secret1").startsWith(QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER")));
+    nowUs += 59 * kSecondUs;
+    EXPECT_TRUE(signIn("secret1").startsWith(QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER")));
+    // A minute gives back one attempt; spent on a wrong password, the wait starts again.
+    nowUs += 1 * kSecondUs;
+    EXPECT_EQ(signIn("wrong"), QStringLiteral("INVALID_PASSWORD"));
+    EXPECT_TRUE(signIn("secret1").startsWith(QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER")));
+    nowUs += 60 * kSecondUs;
+    EXPECT_EQ(signIn("secret1"), QString()) << "the right password once the account opens again";
+}
+
+TEST_F(LocalCloudServiceTest, KeepsTheNewestThousandVerificationCodes)
+{
+    QStringList firstLinks;
+    for (int account = 0; account < 201; ++account) {
+        const Session session = signUp(QByteArray("reader" + QByteArray::number(account) + "@example.com").constData());
+        for (int code = 0; code < 5; ++code) {
+            ASSERT_EQ(accounts("sendOobCode", R"({"requestType":"VERIFY_EMAIL","idToken":")" + session.idToken.toUtf8() + R"("})").status,
+                      200);
+        }
+    }
+    ASSERT_EQ(links.size(), 1005);
+    const QCborArray listed = json(call("GET", "/emulator/v1/projects/demo-corvalind/oobCodes")).value(QStringLiteral("oobCodes")).toArray();
+    ASSERT_EQ(listed.size(), 1000);
+    EXPECT_EQ(listed.first().toMap().value(QStringLiteral("oobLink")).toString(), links[5]);
+    EXPECT_EQ(listed.last().toMap().value(QStringLiteral("oobLink")).toString(), links.last());
+}
+
 } // namespace

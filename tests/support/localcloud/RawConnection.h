@@ -3,13 +3,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QTcpSocket>
 
 namespace cv::test {
 
 class RawConnection {
 public:
-    explicit RawConnection(quint16 port);
+    // From 127.0.0.1, or from another loopback address of the test's choosing (127.0.0.2, ...),
+    // so that the service sees another client.
+    explicit RawConnection(quint16 port, const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
     bool connected(int timeoutMs = 5000);
     void send(const QByteArray& bytes);
     // The next response (head and Content-Length body); empty when none came in time.

@@ -1,0 +1,44 @@
+// Password hashing off the event loop on a small fixed pool of threads, so that the memory
+// Argon2id takes at once stays bounded (each hash holds its memory cost while it runs).
+// Work waits its turn in order; past the queue's bound it is refused at once.
+#pragma once
+
+#include <QObject>
+#include <QThreadPool>
+
+namespace cv::localcloud {
+
+class HashingQueue : public QObject {
+    Q_OBJECT
+public:
+    HashingQueue(int threads, int maxWaiting, QObject* parent = nullptr);
+    // Waits for the hashing in flight; their results are dropped.
+    ~HashingQueue() override;
+
+    // Runs `work` on the pool and `done(result)` back on this object's thread. False, and
+    // nothing runs, when `maxWaiting` jobs already wait or run.
+    template<typename Work, typename Done>
+    bool submit(Work work, Done done)
+    {
+        if (m_pending >= m_maxWaiting)
+            return false;
+        ++m_pending;
+        m_pool.start([this, work, done] {
+            auto result = work();
+            QMetaObject::invokeMethod(this, [this, done, result] {
+                --m_pending;
+                done(result);
+            }, Qt::QueuedConnection);
+        });
+        return true;
+    }
+
+    int pending() const { return m_pending; }
+
+private:
+    QThreadPool m_pool;
+    int m_maxWaiting;
+    int m_pending = 0; // submitted, result not yet delivered
+};
+
+} // namespace cv::localcloud
