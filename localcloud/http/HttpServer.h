@@ -8,10 +8,13 @@
 #include "http/HttpResponse.h"
 
 #include <QObject>
-#include <QTcpServer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+
+class QTcpSocket;
 
 namespace cv::localcloud {
 
@@ -39,15 +42,19 @@ public:
     // Loopback only. Port 0 picks a free one.
     bool listen(quint16 port);
     quint16 port() const;
-    QString errorString() const;
+    QString errorString() const { return m_error; }
     void close();
+    ~HttpServer() override;
 
 private:
     void acceptConnections();
-    void acceptFailed();
     void turnAway(QTcpSocket* socket);
 
-    QTcpServer m_server;
+    // The listening socket is ours rather than QTcpServer's: out of descriptors, accept()
+    // must stop being retried until some close, and QTcpServer keeps retrying.
+    int m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QString m_error;
     HttpHandler m_handler;
     HttpRefusal m_refusal;
     HttpRequestParser::Limits m_limits;
