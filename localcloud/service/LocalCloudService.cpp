@@ -55,11 +55,14 @@ std::unique_ptr<LocalCloudService> LocalCloudService::create(const ServiceConfig
     if (!database)
         return nullptr;
     try {
+        // In one transaction, so that two services starting on a new file agree on it.
+        Database::Transaction transaction(*database);
         auto secret = database->metaValue(kSecretKey);
         if (!secret || secret->size() != kSecretBytes) {
             secret = randomBytes(kSecretBytes);
             database->setMetaValue(kSecretKey, *secret);
         }
+        transaction.commit();
         ServiceConfig effective = config;
         if (!effective.clock)
             effective.clock = systemClockUs;

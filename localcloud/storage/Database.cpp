@@ -1,9 +1,18 @@
 #include "storage/Database.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 namespace cv::localcloud {
 
@@ -50,15 +59,63 @@ CREATE TABLE IF NOT EXISTS documents (
 );
 )sql";
 
+// Makes the missing folders of `folder`, each for its owner only.
+bool makeFolders(const QString& folder, QString* error)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && !makeFolders(parent, error))
+        return false;
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("cannot create the folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+// The database file and the journal files beside it: for their owner only.
+bool keepPrivate(const QString& path, QString* error)
+{
+    const QByteArray database = QFile::encodeName(path);
+    // Made 0600 before SQLite creates it (SQLite gives its journal files the same mode).
+    const int created = ::open(database.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0)
+        ::close(created);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QByteArray file = database + suffix;
+        struct stat status {};
+        if (::stat(file.constData(), &status) != 0 || (status.st_mode & 077) == 0)
+            continue;
+        const QString name = QFile::decodeName(file);
+        const QString mode = QString::number(status.st_mode & 0777, 8).rightJustified(4, QLatin1Char('0'));
+        if (::chmod(file.constData(), 0600) != 0) {
+            *error = QStringLiteral("%1 can be read by other users (mode %2) and its mode cannot be changed: %3")
+                         .arg(name, mode, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        std::fprintf(stderr, "corvalind-localcloud: %s could be read by other users (mode %s); its mode is now 0600\n",
+                     file.constData(), mode.toLatin1().constData());
+        std::fflush(stderr);
+    }
+    return true;
+}
+
+bool isBusy(const DatabaseError& failure)
+{
+    return (failure.code() & 0xFF) == SQLITE_BUSY || (failure.code() & 0xFF) == SQLITE_LOCKED;
+}
+
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString& path, QString* error)
 {
+    QString failure;
     if (path != QLatin1String(":memory:")) {
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder)) {
+        if (!makeFolders(QFileInfo(path).absolutePath(), &failure) || !keepPrivate(path, &failure)) {
             if (error)
-                *error = QStringLiteral("cannot create the folder %1").arg(folder);
+                *error = failure;
             return nullptr;
         }
     }
@@ -72,18 +129,39 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error)
         return nullptr;
     }
     std::unique_ptr<Database> database(new Database(handle));
-    try {
-        sqlite3_busy_timeout(handle, 5000);
-        database->execute("PRAGMA journal_mode=WAL");
-        database->execute("PRAGMA synchronous=FULL");
-        database->execute("PRAGMA foreign_keys=ON");
-        database->createSchema();
-    } catch (const DatabaseError& failure) {
+    // SQLite falls back to reading only when it may not write; the service would then
+    // answer every write with an error.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
         if (error)
-            *error = QStringLiteral("cannot prepare %1: %2").arg(path, QString::fromUtf8(failure.what()));
+            *error = QStringLiteral("the database %1 is read-only for this user; the service must be able to write to it "
+                                    "and to its folder").arg(path);
         return nullptr;
     }
-    return database;
+    sqlite3_busy_timeout(handle, 5000);
+    // Two services starting on a new file at once: switching to WAL can be refused as busy
+    // without waiting, so the whole preparation is tried again for a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        try {
+            database->execute("PRAGMA journal_mode=WAL");
+            database->execute("PRAGMA synchronous=FULL");
+            database->execute("PRAGMA foreign_keys=ON");
+            database->createSchema();
+            return database;
+        } catch (const DatabaseError& failure) {
+            if (isBusy(failure) && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            const int code = failure.code() & 0xFF;
+            if (error && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM))
+                *error = QStringLiteral("the database %1 cannot be written (%2); the service must be able to write to it "
+                                        "and to its folder").arg(path, QString::fromUtf8(failure.what()));
+            else if (error)
+                *error = QStringLiteral("cannot prepare %1: %2").arg(path, QString::fromUtf8(failure.what()));
+            return nullptr;
+        }
+    }
 }
 
 Database::Database(sqlite3* handle) : m_handle(handle) {}
@@ -99,7 +177,7 @@ void Database::raise(const char* what) const
     std::string message = std::string(what) + ": " + sqlite3_errmsg(m_handle);
     if ((code & 0xFF) == SQLITE_CONSTRAINT)
         message = kConstraintMarker + message;
-    throw DatabaseError(message);
+    throw DatabaseError(message, code);
 }
 
 bool Database::isConstraintError(const DatabaseError& error)

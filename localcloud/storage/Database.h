@@ -1,6 +1,7 @@
 // A thin layer over SQLite's C interface: one connection, parameterised statements only,
 // errors as exceptions. WAL journal with full sync, so a committed write is on disk before
-// the answer goes out.
+// the answer goes out. The database holds the token-signing secret and the password
+// hashes, so its files are for their owner only.
 #pragma once
 
 #include <QByteArray>
@@ -17,12 +18,21 @@ namespace cv::localcloud {
 
 class DatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& message, int code = 0) : std::runtime_error(message), m_code(code) {}
+    // SQLite's extended result code, 0 when it did not come from SQLite.
+    int code() const { return m_code; }
+
+private:
+    int m_code;
 };
 
 class Database {
 public:
-    // A file path, or ":memory:". Creates the schema when missing.
+    // A file path, or ":memory:". Creates the schema when missing. Folders it makes are
+    // 0700 and the files 0600; files that others could read are made 0600, saying so on
+    // standard error, or refused when that cannot be done. Refuses a database this user
+    // cannot write. Another service opening the same new file at the same time is waited
+    // for.
     static std::unique_ptr<Database> open(const QString& path, QString* error);
     ~Database();
     Database(const Database&) = delete;

@@ -3,8 +3,10 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -78,6 +80,11 @@ QUrl LocalCloudProcess::baseUrl() const
 
 bool LocalCloudProcess::start(int timeoutMs)
 {
+    return launch(timeoutMs) && waitUntilListening(timeoutMs);
+}
+
+bool LocalCloudProcess::launch(int timeoutMs)
+{
     if (isRunning()) {
         m_error = QStringLiteral("already running");
         return false;
@@ -89,11 +96,18 @@ bool LocalCloudProcess::start(int timeoutMs)
         arguments << QStringLiteral("--hash-cost") << QStringLiteral("minimum");
     arguments << m_options.extraArguments;
 
-    if (m_options.openFileLimit > 0) {
-        const rlim_t limit = rlim_t(m_options.openFileLimit);
-        m_process.setChildProcessModifier([limit] {
-            const rlimit files{limit, limit};
-            ::setrlimit(RLIMIT_NOFILE, &files);
+    const rlim_t limit = rlim_t(std::max(0, m_options.openFileLimit));
+    const int user = ::geteuid() == 0 ? m_options.runAsUser : -1;
+    if (limit > 0 || user >= 0) {
+        m_process.setChildProcessModifier([limit, user] {
+            if (limit > 0) {
+                const rlimit files{limit, limit};
+                ::setrlimit(RLIMIT_NOFILE, &files);
+            }
+            if (user >= 0) {
+                [[maybe_unused]] const bool switched =
+                    ::setgroups(0, nullptr) == 0 && ::setgid(gid_t(user)) == 0 && ::setuid(uid_t(user)) == 0;
+            }
         });
     }
     const QString program = m_options.executable.isEmpty() ? executablePath() : m_options.executable;
@@ -102,6 +116,11 @@ bool LocalCloudProcess::start(int timeoutMs)
         m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
         return false;
     }
+    return true;
+}
+
+bool LocalCloudProcess::waitUntilListening(int timeoutMs)
+{
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (m_process.canReadLine()) {

@@ -27,6 +27,9 @@ public:
         QStringList extraArguments;
         QString executable; // empty: the one this build made
         int openFileLimit = 0; // the service's descriptor limit (soft and hard); 0 keeps ours
+        // Run as this user and group (only when the test runs as root, which may switch);
+        // -1 runs as the test does.
+        int runAsUser = -1;
     };
 
     LocalCloudProcess();
@@ -38,6 +41,9 @@ public:
     // Starts the service and waits for its "listening" line. The first start picks a free
     // port; later starts (restart()) reuse it, so clients keep their settings.
     bool start(int timeoutMs = 10000);
+    // start() in two halves, to start several services at the same moment.
+    bool launch(int timeoutMs = 10000);
+    bool waitUntilListening(int timeoutMs = 10000);
     // SIGTERM and wait; returns the exit code, or -1 when it did not exit normally.
     int stop(int timeoutMs = 10000);
     // SIGKILL and wait: the hard stop a crash test wants.
