@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 #include <algorithm>
@@ -15,7 +14,8 @@ namespace briefing {
 
 namespace {
 
-FocusRing* instance = nullptr;
+// Goes with the application object, should one outlive another in the process.
+QPointer<FocusRing> instance;
 
 bool isEnter(const QKeyEvent& key)
 {
