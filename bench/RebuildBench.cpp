@@ -1,5 +1,6 @@
-// Time to rebuild all seven pages after a language change, on the whole app with fake
-// clients, as the reader's window shows it.
+// A language change on the shown feed, as the reader sees it: the rebuild of all seven
+// pages and then the relayout and paint of the window, on the whole app with fake
+// clients, in a window of the runner's size.
 #include "BenchFigures.h"
 
 #include "CorvalindApp.h"
@@ -10,15 +11,36 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 
 #include <cstdio>
 
+namespace {
+
+// Counts the paints of the window's widgets, to tell a change that was painted from one
+// whose paint had not happened yet when the time was taken.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // The reader's window system when there is one, as in the start-up benchmark.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QApplication application(argc, argv);
-    const int rebuilds = argc > 1 ? std::max(100, atoi(argv[1])) : 5000;
+    const int changes = argc > 1 ? std::max(100, atoi(argv[1])) : 2000;
 
     testing_support::FakeCore core;
     testing_support::FakeAuth auth;
@@ -27,34 +49,43 @@ int main(int argc, char** argv)
     briefing::CorvalindApp app(briefing::AppServices{core, auth, documents, clock});
     app.resize(1280, 720);
     app.show();
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
 
     // Nobody is signed in, so the changes below save nothing.
     briefing::AppShellState& state = app.shell().state();
     state.toggleGenre(QStringLiteral("ゲーム"));
     state.toggleDetail(QStringLiteral("Steam"));
     state.showFeed();
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
 
-    std::vector<double> rebuildMicros;
-    std::vector<double> settleMicros;
-    rebuildMicros.reserve(static_cast<size_t>(rebuilds));
-    settleMicros.reserve(static_cast<size_t>(rebuilds));
+    PaintCounter counter;
+    application.installEventFilter(&counter);
+    std::vector<double> wholeMs;
+    std::vector<double> rebuildMs;
+    int painted = 0;
     QElapsedTimer timer;
-    for (int i = 0; i < rebuilds; ++i) {
+    for (int i = 0; i < changes; ++i) {
+        const int paintsBefore = counter.paints;
         timer.start();
         // The change rebuilds every page before it returns.
         state.setLanguage(i % 2 ? briefing::AppLanguage::ja : briefing::AppLanguage::en);
-        rebuildMicros.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
-        // What the window then does with it: relayout and paint of the shown page.
-        timer.start();
+        const qint64 rebuilt = timer.nsecsElapsed();
+        // What the window then does with it: the layout and the paint it posted.
         QCoreApplication::processEvents();
-        settleMicros.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
+        const qint64 whole = timer.nsecsElapsed();
+        rebuildMs.push_back(static_cast<double>(rebuilt) / 1e6);
+        wholeMs.push_back(static_cast<double>(whole) / 1e6);
+        if (counter.paints > paintsBefore)
+            ++painted;
     }
-    std::printf("rebuild of all seven pages after a language change (%d rebuilds, feed shown):\n", rebuilds);
-    std::printf("  rebuild: median %.1f us, 99th percentile %.1f us (target under 2000 us)\n", bench::median(rebuildMicros),
-                bench::percentile(rebuildMicros, 0.99));
-    std::printf("  then relayout and paint of the shown page: median %.1f us, 99th percentile %.1f us\n",
-                bench::median(settleMicros), bench::percentile(settleMicros, 0.99));
+    std::printf("a language change on the shown feed (%d changes between Japanese and English, %s):\n", changes,
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("  rebuild, relayout and paint: median %.2f ms, 99th percentile %.2f ms (target under 8 ms and under "
+                "16.7 ms); %d of %d changes painted within it\n",
+                bench::median(wholeMs), bench::percentile(wholeMs, 0.99), painted, changes);
+    std::printf("  of which the rebuild of all seven pages: median %.2f ms, 99th percentile %.2f ms\n", bench::median(rebuildMs),
+                bench::percentile(rebuildMs, 0.99));
     return 0;
 }

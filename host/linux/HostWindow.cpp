@@ -1,5 +1,7 @@
 #include "HostWindow.h"
 
+#include "FirstFrameReport.h"
+
 #include <corvalind/cloud/native/plugins.h>
 
 #include <QCloseEvent>
@@ -7,14 +9,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
-
-#include <sys/resource.h>
-#include <time.h>
 
 namespace {
 
@@ -111,35 +108,9 @@ CvEngine* HostWindow::engine() const
 void HostWindow::revealOnFirstFrame(void* self)
 {
     auto* window = static_cast<HostWindow*>(self);
-    if (qEnvironmentVariableIntValue("CORVALIND_BENCH_FIRST_FRAME") == 1)
-        window->installFirstPaintReport();
     window->showNormal();
-}
-
-void HostWindow::installFirstPaintReport()
-{
-    // For the start-up benchmark: when anything in the window is first painted on
-    // screen, say when (on the system-wide monotonic clock) and how much memory the run
-    // took, and end.
-    qApp->installEventFilter(this);
-}
-
-bool HostWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [] {
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            std::printf("first-frame %lld\npeak-rss-kb %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                        usage.ru_maxrss);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    }
-    return QWidget::eventFilter(watched, event);
+    if (qEnvironmentVariableIntValue("CORVALIND_BENCH_FIRST_FRAME") == 1 && window->windowHandle())
+        new FirstFrameReport(window->windowHandle());
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)

@@ -39,11 +39,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static void revealOnFirstFrame(void* self);
-    void installFirstPaintReport();
 
     EngineProject project_;
     std::unique_ptr<CvViewController, decltype(&cv_view_controller_destroy)> viewController_;
