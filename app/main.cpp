@@ -21,9 +21,10 @@ struct CloudClientsHolder {
 // The app with its cloud clients, which are made before the shell and go after it.
 class App final : private CloudClientsHolder, public CorvalindApp {
 public:
-    App(std::unique_ptr<cv::cloud::ChannelCloudClients> cloud, cv::engine::TimerSource& timers)
+    App(std::unique_ptr<cv::cloud::ChannelCloudClients> cloud, cv::engine::TimerSource& timers, QWidget* parent)
         : CloudClientsHolder{std::move(cloud)}
-        , CorvalindApp(AppServices{clients->clients().core, clients->clients().auth, clients->clients().documents, timers})
+        , CorvalindApp(AppServices{clients->clients().core, clients->clients().auth, clients->clients().documents, timers},
+                       parent)
     {
     }
 };
@@ -45,7 +46,8 @@ QCoro::Task<> main()
     }
 
     // 3. The app.
-    binding.runApp(std::make_unique<App>(std::move(cloud), binding.timers()));
+    // Made in the view itself, so that its widgets are styled once, where they are shown.
+    binding.runApp(std::make_unique<App>(std::move(cloud), binding.timers(), binding.contentParent()));
 }
 
 } // namespace briefing

@@ -143,6 +143,11 @@ void Engine::reloadSystemFonts()
     }
 }
 
+QWidget* Engine::contentParent()
+{
+    return view_;
+}
+
 void Engine::runApp(std::unique_ptr<QWidget> root)
 {
     if (view_)

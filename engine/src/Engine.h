@@ -51,6 +51,7 @@ public:
     int fontReloadCount() const { return fontReloads_; }
 
     // AppBinding
+    QWidget* contentParent() override;
     void runApp(std::unique_ptr<QWidget> root) override;
     void entryFailed(const QString& reason) override;
     AppMessenger& messenger() override { return messenger_; }

@@ -1,10 +1,8 @@
 #include "EngineView.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMetaObject>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace cv::engine {
@@ -32,7 +30,9 @@ void EngineView::setContent(std::unique_ptr<QWidget> content)
     delete content_;
     content_ = content.release();
     if (content_) {
-        content_->setParent(this);
+        // A move would style the whole tree again: only a root made elsewhere is moved.
+        if (content_->parentWidget() != this)
+            content_->setParent(this);
         layout()->addWidget(content_);
         setFocusProxy(content_);
         content_->show();
@@ -76,16 +76,10 @@ void EngineView::produceFrame()
     frameRequested_ = false;
     if (isVisible()) {
         repaint();
-    } else {
-        // The window is still hidden: rasterise the frame off screen, as a compositor
-        // would, so the host can show a window that is ready.
-        if (QLayout* l = layout())
-            l->activate();
-        QImage frame(size().expandedTo(QSize(1, 1)) * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-        frame.setDevicePixelRatio(devicePixelRatioF());
-        frame.fill(Qt::transparent);
-        QPainter painter(&frame);
-        render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    } else if (QLayout* l = layout()) {
+        // The window is still hidden: the frame is laid out now and painted once, on
+        // screen, when the host shows the window.
+        l->activate();
     }
     if (frameListener_)
         frameListener_();

@@ -10,8 +10,9 @@ class QLabel;
 namespace cv::engine {
 
 // The widget the app draws in. It produces frames on request once it has content (the
-// app's root, or the reason the app could not start), also while its window is still
-// hidden, and reports each produced frame.
+// app's root, or the reason the app could not start) and reports each produced frame.
+// While its window is still hidden, a frame is the laid-out content that the window
+// paints when it is shown: it is painted once, on screen, never off screen first.
 class EngineView final : public QWidget {
     Q_OBJECT
 public:

@@ -206,6 +206,25 @@ TEST(Engine, NextFrameCallbackRunsOnceAfterAFrameWithContent)
     ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 2; }));
 }
 
+TEST(Engine, AFrameOfAHiddenViewIsLaidOutAndPaintedOnlyOnceShown)
+{
+    EngineHarness harness("fixture_label_in_view", 640, 480);
+    int frames = 0;
+    cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
+    cv_view_controller_force_redraw(harness.controller());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 1; }));
+
+    QWidget* view = viewWidget(harness.controller());
+    auto* label = testing_support::findByName<QLabel>(view, QStringLiteral("fixture-label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), view) << "the root made in the view was moved";
+    EXPECT_EQ(label->geometry(), view->rect()) << "the frame was not laid out";
+    EXPECT_EQ(label->property("paints").toInt(), 0) << "the frame was painted while nothing could show it";
+
+    view->show();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return label->property("paints").toInt() > 0; }));
+}
+
 TEST(Engine, NoFrameBeforeTheAppGivesContent)
 {
     EngineHarness harness("fixture_idle");

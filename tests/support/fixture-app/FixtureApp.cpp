@@ -38,6 +38,19 @@ private:
     bool reported_ = false;
 };
 
+// Counts its paints in its property "paints".
+class PaintCountingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        setProperty("paints", property("paints").toInt() + 1);
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 FIXTURE_ENTRY corvalind_app_main()
@@ -59,6 +72,15 @@ FIXTURE_ENTRY fixture_show_label()
     auto label = std::make_unique<QLabel>(QStringLiteral("fixture"));
     label->setObjectName(QStringLiteral("fixture-label"));
     cv::engine::AppBinding::ensureInitialized().runApp(std::move(label));
+}
+
+// Made in the view, as the app makes its root.
+FIXTURE_ENTRY fixture_label_in_view()
+{
+    auto& binding = cv::engine::AppBinding::ensureInitialized();
+    auto label = std::make_unique<PaintCountingLabel>(QStringLiteral("fixture"), binding.contentParent());
+    label->setObjectName(QStringLiteral("fixture-label"));
+    binding.runApp(std::move(label));
 }
 
 // Sends one message at once: it reaches a plugin registered right after the engine was made.

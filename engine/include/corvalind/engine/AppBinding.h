@@ -49,6 +49,10 @@ public:
     static AppBinding& ensureInitialized();
 
     virtual ~AppBinding();
+    // The widget the app's root goes in. A root made with it as its parent is styled
+    // once, where it is shown; one made without a parent is moved in by runApp, which
+    // styles the whole tree a second time.
+    virtual QWidget* contentParent() = 0;
     // Makes root the content of the view; the engine's next frame shows it.
     virtual void runApp(std::unique_ptr<QWidget> root) = 0;
     // The entry point could not finish: the engine reports why on standard error and

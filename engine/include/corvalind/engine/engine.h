@@ -99,7 +99,11 @@ CV_ENGINE_API void cv_view_controller_force_redraw(CvViewController* controller)
  */
 CV_ENGINE_API void* cv_view_get_native_window(CvView* view);
 
-/* Called once, with user_data, after the engine's next frame has been painted. */
+/*
+ * Called once, with user_data, after the engine's next frame: painted, or, while the
+ * view's window is hidden, laid out and ready to be painted once, on screen, when the
+ * host shows the window.
+ */
 typedef void (*CvFrameCallback)(void* user_data);
 CV_ENGINE_API void cv_engine_set_next_frame_callback(CvEngine* engine, CvFrameCallback callback,
                                                      void* user_data);
