@@ -20,6 +20,11 @@ class VerificationPage;
 // The brand header above the stack of the seven pages, all kept alive for the whole
 // run; only the page of the current screen is shown. Each page gets its actions once,
 // when it is made; every change of the state hands every page its data afresh.
+//
+// Only the page on screen is made before the first frame; the other six are made on
+// the turn of the event loop right after the window first paints, and any of them
+// sooner when it is asked for or about to be shown. A page gets the state as it stands
+// when it is made, so a rebuild before then reaches it all the same.
 class AppShell final : public QWidget {
     Q_OBJECT
 public:
@@ -27,25 +32,34 @@ public:
     ~AppShell() override;
 
     AppShellState& state() const { return *state_; }
-    QWidget* page(int screen) const;
+    // The page of a screen, made now if it was not made yet.
+    QWidget* page(int screen);
     // The index of the page on screen.
     int currentScreen() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Hands every page its inputs from the present state and shows the current one;
     // runs after every change of the state.
     void rebuild();
+    void makePage(int screen);
+    void makeRemainingPages();
 
+    AppServices services_;
     AppShellState* state_;
     BrandHeader* header_;
     PageStack* stack_;
-    AccountPage* account_;
-    InterestsPage* interests_;
-    FeedPage* feed_;
-    PlusPage* plan_;
-    SettingsPage* settings_;
-    VerificationPage* verification_;
-    AccountConfirmationPage* confirmation_;
+    AccountPage* account_ = nullptr;
+    InterestsPage* interests_ = nullptr;
+    FeedPage* feed_ = nullptr;
+    PlusPage* plan_ = nullptr;
+    SettingsPage* settings_ = nullptr;
+    VerificationPage* verification_ = nullptr;
+    AccountConfirmationPage* confirmation_ = nullptr;
+    bool watchingFirstFrame_ = false;
 };
 
 } // namespace briefing

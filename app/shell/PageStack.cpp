@@ -27,18 +27,20 @@ PageStack::PageStack(QWidget* parent)
 {
 }
 
-void PageStack::addPage(QWidget* page)
+void PageStack::setPage(int index, QWidget* page)
 {
-    page->setParent(this);
+    // A page made here already: moving it in again would only style it a second time.
+    if (page->parentWidget() != this)
+        page->setParent(this);
     page->hide();
-    pages_.append(page);
-    if (current_ < 0)
-        setCurrentIndex(0);
+    if (pages_.size() <= index)
+        pages_.resize(index + 1);
+    pages_[index] = page;
 }
 
 void PageStack::setCurrentIndex(int index)
 {
-    if (index == current_ || index < 0 || index >= pages_.size())
+    if (index == current_ || index < 0 || index >= pages_.size() || !pages_[index])
         return;
     QWidget* previous = pages_.value(current_);
     QWidget* next = pages_[index];

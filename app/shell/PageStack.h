@@ -13,11 +13,13 @@ class PageStack final : public QWidget {
 public:
     explicit PageStack(QWidget* parent = nullptr);
 
-    void addPage(QWidget* page);
+    // Puts a page in its slot; slots may be filled in any order. The page stays hidden
+    // until it is made current.
+    void setPage(int index, QWidget* page);
     void setCurrentIndex(int index);
     int currentIndex() const { return current_; }
+    // Null for a slot not filled yet.
     QWidget* widget(int index) const { return pages_.value(index); }
-    int count() const { return static_cast<int>(pages_.size()); }
 
     // The window, not the pages, decides the size: every page scrolls.
     QSize sizeHint() const override { return QSize(960, 600); }

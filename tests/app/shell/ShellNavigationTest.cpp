@@ -4,6 +4,7 @@
 #include "support/Screenshot.h"
 #include "pages/account/AccountPage.h"
 
+#include <QCborMap>
 #include <QLabel>
 #include <QPushButton>
 
@@ -236,6 +237,74 @@ TEST_F(Shell, DemonstrationFlagsStayOnThroughLogout)
 } // namespace
 
 namespace {
+
+// The app made and not shown yet: its window has not painted its first frame.
+class BeforeTheFirstFrame : public ShellFixture {
+protected:
+    void SetUp() override {}
+
+    void make()
+    {
+        app = std::make_unique<briefing::CorvalindApp>(briefing::AppServices{core, auth, documents, clock});
+        app->resize(1280, 720);
+        settle();
+    }
+
+    void showFirstFrame()
+    {
+        app->show();
+        settle();
+    }
+};
+
+struct LatePageCase {
+    const char* page;
+    const char* control;
+    const char* english;
+};
+
+// A control of each page with its caption in English.
+const LatePageCase kEveryPage[] = {
+    {"account-page", "account-send", "Send verification"},
+    {"interests-page", "interests-back", "Back"},
+    {"feed-page", "feed-explore-plus", "Explore Corvalind+"},
+    {"plus-page", "plan-back", "Back"},
+    {"settings-page", "settings-logout", "Log out"},
+    {"verification-page", "verification-back", "Back"},
+    {"confirmation-page", "confirmation-continue", "Create account and continue"},
+};
+
+TEST_F(BeforeTheFirstFrame, EveryPageIsMadeAtTheFirstShowingWithTheChangesMadeBeforeIt)
+{
+    make();
+    ASSERT_TRUE(testing_support::click(page(Screen::account)->findChild<briefing::LanguageSelector*>()->segment(AppLanguage::en)));
+    ASSERT_EQ(state().language(), AppLanguage::en);
+
+    showFirstFrame();
+    for (const LatePageCase& c : kEveryPage) {
+        EXPECT_NE(testing_support::findByName<QWidget>(app.get(), QString::fromLatin1(c.page)), nullptr) << c.page << " was not made";
+        EXPECT_EQ(testing_support::caption(control(c.control)), QString::fromUtf8(c.english)) << c.control;
+    }
+    EXPECT_EQ(currentScreen(), int(Screen::account));
+    EXPECT_FALSE(page(Screen::verification)->isVisible());
+}
+
+TEST_F(BeforeTheFirstFrame, APageToBeShownSoonerIsMadeThenWithTheState)
+{
+    auth.setCurrentUser(cv::cloud::CloudUser{.uid = QStringLiteral("u1"), .email = QStringLiteral("r@example.com"), .emailVerified = true});
+    documents.documents.insert(QStringLiteral("users/u1"), QCborMap{{QStringLiteral("language"), QStringLiteral("en")}});
+    make();
+
+    // The restore found the reader before the window was first painted.
+    ASSERT_EQ(state().screen(), Screen::feed);
+    EXPECT_EQ(currentScreen(), int(Screen::feed));
+    EXPECT_TRUE(page(Screen::feed)->isVisibleTo(app.get()));
+    EXPECT_EQ(testing_support::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
+
+    showFirstFrame();
+    EXPECT_TRUE(page(Screen::feed)->isVisible());
+    EXPECT_EQ(testing_support::caption(control("verification-back")), QStringLiteral("Back"));
+}
 
 class ShellScreenshots : public ShellFixture {};
 
