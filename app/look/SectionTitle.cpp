@@ -1,6 +1,7 @@
 #include "look/SectionTitle.h"
 
 #include "look/Theme.h"
+#include "look/WrappingLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -8,7 +9,7 @@
 namespace briefing {
 
 SectionTitle::SectionTitle(QWidget* parent)
-    : QWidget(parent), kicker_(new QLabel(this)), title_(new QLabel(this))
+    : QWidget(parent), kicker_(new QLabel(this)), title_(new WrappingLabel(this))
 {
     setObjectName(QStringLiteral("section-title"));
     QFont kickerFont = theme::font(12, QFont::Black);

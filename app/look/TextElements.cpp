@@ -13,7 +13,7 @@ void plainWrapped(QLabel& label)
 } // namespace
 
 Eyebrow::Eyebrow(QWidget* parent)
-    : QLabel(parent)
+    : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("eyebrow"));
     plainWrapped(*this);
@@ -25,7 +25,7 @@ Eyebrow::Eyebrow(QWidget* parent)
 }
 
 HeroText::HeroText(QWidget* parent)
-    : QLabel(parent)
+    : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("hero-text"));
     plainWrapped(*this);
@@ -41,7 +41,7 @@ void HeroText::setPixelSize(int size)
 }
 
 DescriptionText::DescriptionText(QWidget* parent)
-    : QLabel(parent)
+    : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("description-text"));
     plainWrapped(*this);
@@ -51,7 +51,7 @@ DescriptionText::DescriptionText(QWidget* parent)
 }
 
 FieldLabel::FieldLabel(QWidget* parent)
-    : QLabel(parent)
+    : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("field-label"));
     plainWrapped(*this);
@@ -60,7 +60,7 @@ FieldLabel::FieldLabel(QWidget* parent)
 }
 
 MutedText::MutedText(QWidget* parent, int pixelSize)
-    : QLabel(parent)
+    : WrappingLabel(parent)
 {
     plainWrapped(*this);
     setFont(theme::font(pixelSize));

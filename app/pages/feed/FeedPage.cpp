@@ -7,6 +7,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "look/WrappingLabel.h"
 #include "pages/feed/FeedStoryGroups.h"
 #include "pages/feed/NewsGrid.h"
 #include "pages/feed/NotificationTile.h"
@@ -70,7 +71,7 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
     column->addWidget(invitationTitle_);
     invitation_ = new SurfaceCard(body);
     invitation_->setPadding(24);
-    invitationHeading_ = new QLabel(invitation_);
+    invitationHeading_ = new WrappingLabel(invitation_);
     invitationHeading_->setObjectName(QStringLiteral("feed-invitation-heading"));
     invitationHeading_->setTextFormat(Qt::PlainText);
     invitationHeading_->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "look/SurfaceCard.h"
 #include "look/Theme.h"
+#include "look/WrappingLabel.h"
 #include "pages/feed/NewsCardRules.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ namespace {
 
 QLabel* makeLabel(QWidget* parent, const char* objectName, const QFont& font, const QColor& colour, bool wrap = true)
 {
-    auto* label = new QLabel(parent);
+    QLabel* label = wrap ? new WrappingLabel(parent) : new QLabel(parent);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wrap);

@@ -5,6 +5,7 @@
 #include "look/MaterialIcon.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "look/WrappingLabel.h"
 #include "pages/feed/IconBadge.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ NotificationTile::NotificationTile(QWidget* parent)
     // tile takes no taps.
     leading_ = iconSlot(this, kBadge);
     trailing_ = iconSlot(this, kTrailing);
-    title_ = new QLabel(this);
+    title_ = new WrappingLabel(this);
     title_->setObjectName(QStringLiteral("notification-title"));
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "look/WrappingLabel.h"
 #include "pages/feed/IconBadge.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ WeatherCard::WeatherCard(QWidget* parent)
     icon_ = new QLabel(card);
     icon_->setPixmap(iconBadge(Glyph::wbSunny, theme::accent, theme::lightOrange, 40, 24));
     icon_->setFixedSize(40, 40);
-    title_ = new QLabel(card);
+    title_ = new WrappingLabel(card);
     title_->setObjectName(QStringLiteral("weather-title"));
     title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
