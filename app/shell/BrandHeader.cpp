@@ -1,5 +1,6 @@
 #include "shell/BrandHeader.h"
 
+#include "look/PackagedImage.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ namespace {
 
 QPixmap roundedIcon(int size, int radius)
 {
-    const QImage source(QStringLiteral(":/assets/icon.png"));
+    const QImage source = packagedImage(QStringLiteral(":/assets/icon.png"));
     QPixmap pixmap(size * 2, size * 2);
     pixmap.setDevicePixelRatio(2.0);
     pixmap.fill(Qt::transparent);

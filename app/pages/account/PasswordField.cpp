@@ -1,6 +1,7 @@
 #include "pages/account/PasswordField.h"
 
 #include "look/Buttons.h"
+#include "look/PackagedImage.h"
 #include "look/Theme.h"
 #include "pages/account/CompactFieldDecoration.h"
 
@@ -41,7 +42,7 @@ void PasswordField::setInputs(bool obscured, const QString& toggleTip)
         return;
     obscured_ = obscured;
     setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
-    eye_->setIcon(QIcon(obscured ? QStringLiteral(":/assets/password_eye_off.png") : QStringLiteral(":/assets/password_eye.png")));
+    eye_->setIcon(packagedIcon(obscured ? QStringLiteral(":/assets/password_eye_off.png") : QStringLiteral(":/assets/password_eye.png")));
 }
 
 void PasswordField::resizeEvent(QResizeEvent* event)
