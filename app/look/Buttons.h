@@ -21,7 +21,6 @@ class PrimaryButton final : public QPushButton {
 public:
     explicit PrimaryButton(QWidget* parent = nullptr);
     void setCaption(const QString& caption) { setButtonCaption(*this, caption); }
-    void setDisabledLook(bool disabled) { setEnabled(!disabled); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

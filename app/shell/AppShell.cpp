@@ -4,7 +4,7 @@
 #include "pages/confirmation/AccountConfirmationPage.h"
 #include "pages/feed/FeedPage.h"
 #include "pages/interests/InterestsPage.h"
-#include "pages/plan/PlusPage.h"
+#include "pages/plus/PlusPage.h"
 #include "pages/settings/SettingsPage.h"
 #include "pages/verification/VerificationPage.h"
 #include "shell/AppShellState.h"
@@ -86,8 +86,8 @@ void AppShell::rebuild()
         .weatherEnabled = s.weatherEnabled(),
         .isPlusPreview = s.isPlusPreview(),
     });
-    if (plan_)
-        plan_->setInputs({.language = language});
+    if (plus_)
+        plus_->setInputs({.language = language});
     if (settings_)
         settings_->setInputs({.language = language, .isPlusPreview = s.isPlusPreview()});
     if (verification_)
@@ -137,7 +137,7 @@ void AppShell::makePage(int screen)
                 .onEnableWeather = [&s] { s.enableWeather(); },
                 .onToggleGenre = [&s](const QString& genre) { s.toggleGenre(genre); },
                 .onToggleDetail = [&s](const QString& detail) { s.toggleDetail(detail); },
-                .onViewPlus = [&s] { s.openPlanFromInterests(); },
+                .onViewPlus = [&s] { s.openPlusFromInterests(); },
                 .onBack = [&s] { s.backFromInterests(); },
                 .onViewNews = [&s] { s.showFeed(); },
             },
@@ -150,20 +150,20 @@ void AppShell::makePage(int screen)
                 .onReturnToFree = [&s] { s.returnToFree(); },
                 .onEnableNotifications = [&s] { s.enableNotifications(); },
                 .onEnableWeather = [&s] { s.enableWeather(); },
-                .onViewPlus = [&s] { s.openPlanFromFeed(); },
+                .onViewPlus = [&s] { s.openPlusFromFeed(); },
                 .onOpenSettings = [&s] { s.openSettings(); },
             },
             stack_);
         page = feed_;
         break;
-    case Screen::plan:
-        plan_ = new PlusPage(
+    case Screen::plus:
+        plus_ = new PlusPage(
             PlusPageActions{
-                .onBack = [&s] { s.backFromPlan(); },
+                .onBack = [&s] { s.backFromPlus(); },
                 .onOpenPlusPreview = [&s] { s.openPlusPreview(); },
             },
             stack_);
-        page = plan_;
+        page = plus_;
         break;
     case Screen::settings:
         settings_ = new SettingsPage(

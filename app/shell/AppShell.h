@@ -55,7 +55,7 @@ private:
     AccountPage* account_ = nullptr;
     InterestsPage* interests_ = nullptr;
     FeedPage* feed_ = nullptr;
-    PlusPage* plan_ = nullptr;
+    PlusPage* plus_ = nullptr;
     SettingsPage* settings_ = nullptr;
     VerificationPage* verification_ = nullptr;
     AccountConfirmationPage* confirmation_ = nullptr;

@@ -47,10 +47,10 @@ void AppShellState::backFromInterests()
     emit changed();
 }
 
-void AppShellState::openPlanFromInterests()
+void AppShellState::openPlusFromInterests()
 {
     fields_.plusReturnScreen = Screen::interests;
-    fields_.screen = Screen::plan;
+    fields_.screen = Screen::plus;
     emit changed();
 }
 
@@ -78,14 +78,14 @@ void AppShellState::openSettings()
     emit changed();
 }
 
-void AppShellState::openPlanFromFeed()
+void AppShellState::openPlusFromFeed()
 {
     fields_.plusReturnScreen = Screen::feed;
-    fields_.screen = Screen::plan;
+    fields_.screen = Screen::plus;
     emit changed();
 }
 
-void AppShellState::backFromPlan()
+void AppShellState::backFromPlus()
 {
     fields_.screen = fields_.plusReturnScreen;
     emit changed();
@@ -94,7 +94,7 @@ void AppShellState::backFromPlan()
 void AppShellState::openPlusPreview()
 {
     fields_.isPlusPreview = true;
-    fields_.interestsReturnScreen = Screen::plan;
+    fields_.interestsReturnScreen = Screen::plus;
     fields_.screen = Screen::interests;
     emit changed();
 }
@@ -109,7 +109,7 @@ void AppShellState::changeInterestsFromSettings()
 void AppShellState::comparePlansFromSettings()
 {
     fields_.plusReturnScreen = Screen::settings;
-    fields_.screen = Screen::plan;
+    fields_.screen = Screen::plus;
     emit changed();
 }
 

@@ -65,13 +65,13 @@ public:
     // Navigation: immediate, never touching the cloud.
     void showFeed();
     void backFromInterests();
-    void openPlanFromInterests();
+    void openPlusFromInterests();
     void returnToFree();
     void enableNotifications();
     void enableWeather();
     void openSettings();
-    void openPlanFromFeed();
-    void backFromPlan();
+    void openPlusFromFeed();
+    void backFromPlus();
     void openPlusPreview();
     void changeInterestsFromSettings();
     void comparePlansFromSettings();

@@ -7,7 +7,7 @@ enum class Screen : int {
     account = 0,
     interests = 1,
     feed = 2,
-    plan = 3,
+    plus = 3,
     settings = 4,
     verification = 5,
     confirmation = 6,

@@ -28,8 +28,8 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions act
     page_ = new ScrollingPage(1040, this);
     QWidget* body = page_->body();
 
-    kicker_ = new Eyebrow(body);
-    kicker_->setObjectName(QStringLiteral("account-kicker"));
+    eyebrow_ = new Eyebrow(body);
+    eyebrow_->setObjectName(QStringLiteral("account-eyebrow"));
     title_ = new HeroText(body);
     title_->setObjectName(QStringLiteral("account-title"));
     notice_ = new MutedText(body);
@@ -54,7 +54,7 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions act
     state_.passwordController = fields_->passwordField();
 
     header_ = new QVBoxLayout;
-    header_->addWidget(kicker_);
+    header_->addWidget(eyebrow_);
     header_->addWidget(title_);
     header_->addWidget(notice_);
     // The error line shares the form's spacing only while it is shown.
@@ -126,7 +126,7 @@ void AccountPage::rebuild()
     const bool create = state_.mode == AccountMode::create;
     const bool submittable = formCanSubmit();
 
-    kicker_->setText(create ? tr2(l, QStringLiteral("アカウント作成"), QStringLiteral("CREATE ACCOUNT"))
+    eyebrow_->setText(create ? tr2(l, QStringLiteral("アカウント作成"), QStringLiteral("CREATE ACCOUNT"))
                             : tr2(l, QStringLiteral("ログイン"), QStringLiteral("LOG IN")));
     title_->setText(tr2(l, QStringLiteral("自分だけのニュースを、\n自分の形で5分で"), QStringLiteral("Your news, your way. In five minutes.")));
     notice_->setText(create ? tr2(l, QStringLiteral("登録はデモです。入力内容は保存されません。"),
@@ -144,7 +144,7 @@ void AccountPage::rebuild()
     send_->setEnabled(canSend(submittable, state_.sending, state_.cooldownSeconds));
     send_->setVisible(create);
     login_->setCaption(tr2(l, QStringLiteral("ログインして次へ"), QStringLiteral("Log in and continue")));
-    login_->setDisabledLook(!submittable);
+    login_->setEnabled(submittable);
     login_->setVisible(!create);
 }
 

@@ -85,7 +85,7 @@ private:
     ScrollingPage* page_;
     QVBoxLayout* header_;
     QVBoxLayout* form_;
-    Eyebrow* kicker_;
+    Eyebrow* eyebrow_;
     HeroText* title_;
     MutedText* notice_;
     AccountModeRow* modeRow_;

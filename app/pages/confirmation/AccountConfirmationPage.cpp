@@ -64,10 +64,10 @@ AccountConfirmationPage::AccountConfirmationPage(AccountConfirmationPageActions 
     column->addLayout(topRow);
     column->addSpacing(14);
 
-    kicker_ = new Eyebrow(body);
+    eyebrow_ = new Eyebrow(body);
     title_ = new HeroText(body);
     description_ = new DescriptionText(body);
-    column->addWidget(kicker_);
+    column->addWidget(eyebrow_);
     column->addWidget(title_);
     column->addWidget(description_);
 
@@ -94,7 +94,6 @@ AccountConfirmationPage::AccountConfirmationPage(AccountConfirmationPageActions 
 
     continue_ = new PrimaryButton(body);
     continue_->setObjectName(QStringLiteral("confirmation-continue"));
-    continue_->setDisabledLook(false);
     column->addWidget(continue_);
 
     auto* layout = new QVBoxLayout(this);
@@ -111,7 +110,7 @@ void AccountConfirmationPage::setInputs(const AccountConfirmationPageInputs& inp
     const AppLanguage language = inputs.language;
     back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
     languageSelector_->setInputs(language);
-    kicker_->setText(tr2(language, QStringLiteral("登録内容を確認"), QStringLiteral("CHECK YOUR DETAILS")));
+    eyebrow_->setText(tr2(language, QStringLiteral("登録内容を確認"), QStringLiteral("CHECK YOUR DETAILS")));
     title_->setText(tr2(language, QStringLiteral("アカウントを作成"), QStringLiteral("Create your account")));
     description_->setText(tr2(language, QStringLiteral("メール認証が完了しました。内容を確認して次へ進めます。"),
                               QStringLiteral("Email verification is complete. Review your details before continuing.")));

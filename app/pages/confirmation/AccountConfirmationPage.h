@@ -46,7 +46,7 @@ private:
     LargeBackButton* back_;
     FieldLabel* languageLabel_;
     LanguageSelector* languageSelector_;
-    Eyebrow* kicker_;
+    Eyebrow* eyebrow_;
     HeroText* title_;
     DescriptionText* description_;
     ConfirmationRow* emailRow_;

@@ -29,8 +29,8 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
     QWidget* body = page->body();
     QVBoxLayout* column = page->column();
 
-    kicker_ = new Eyebrow(body);
-    kicker_->setObjectName(QStringLiteral("feed-kicker"));
+    eyebrow_ = new Eyebrow(body);
+    eyebrow_->setObjectName(QStringLiteral("feed-eyebrow"));
     settings_ = new IconButton(20, body);
     settings_->setObjectName(QStringLiteral("feed-settings"));
     settings_->setIcon(materialIcon(Glyph::settingsOutline, theme::ink, 22));
@@ -42,11 +42,11 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
                                             "QToolButton:pressed { background: %3; }")
                                  .arg(theme::css(theme::border), theme::css(theme::lightOrange),
                                       theme::css(theme::accentTint)));
-    auto* kickerRow = new QHBoxLayout;
-    kickerRow->setSpacing(12);
-    kickerRow->addWidget(kicker_, 1, Qt::AlignVCenter);
-    kickerRow->addWidget(settings_, 0, Qt::AlignVCenter);
-    column->addLayout(kickerRow);
+    auto* eyebrowRow = new QHBoxLayout;
+    eyebrowRow->setSpacing(12);
+    eyebrowRow->addWidget(eyebrow_, 1, Qt::AlignVCenter);
+    eyebrowRow->addWidget(settings_, 0, Qt::AlignVCenter);
+    column->addLayout(eyebrowRow);
 
     title_ = new HeroText(body);
     title_->setObjectName(QStringLiteral("feed-title"));
@@ -134,7 +134,7 @@ void FeedPage::setInputs(FeedPageInputs inputs)
     const bool preview = inputs_.isPlusPreview;
 
     // A fixed date and fixed counts: the briefing is demonstration content.
-    kicker_->setText(preview ? tr2(l, QStringLiteral("8月30日の20本　・　約5分"), QStringLiteral("20 STORIES · ABOUT 5 MIN"))
+    eyebrow_->setText(preview ? tr2(l, QStringLiteral("8月30日の20本　・　約5分"), QStringLiteral("20 STORIES · ABOUT 5 MIN"))
                              : tr2(l, QStringLiteral("8月30日の10本　・　約5分"), QStringLiteral("10 STORIES · ABOUT 5 MIN")));
     const QString settingsTip = tr2(l, QStringLiteral("設定"), QStringLiteral("Settings"));
     settings_->setTip(settingsTip);

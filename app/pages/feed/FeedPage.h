@@ -56,7 +56,7 @@ private:
     FeedPageInputs inputs_;
     bool storiesShown_ = false;
     bool storiesPending_ = false;
-    Eyebrow* kicker_;
+    Eyebrow* eyebrow_;
     IconButton* settings_;
     HeroText* title_;
     PlanPreviewPill* pill_;

@@ -36,7 +36,7 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
 
     back_ = new LargeBackButton(body);
     back_->setObjectName(QStringLiteral("settings-back"));
-    kicker_ = new Eyebrow(body);
+    eyebrow_ = new Eyebrow(body);
     title_ = new HeroText(body);
     description_ = new DescriptionText(body);
 
@@ -67,7 +67,7 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
 
     column->addWidget(back_, 0, Qt::AlignLeft);
     column->addSpacing(8);
-    column->addWidget(kicker_);
+    column->addWidget(eyebrow_);
     column->addWidget(title_);
     column->addWidget(description_);
     column->addWidget(preferences);
@@ -94,7 +94,7 @@ void SettingsPage::setInputs(const SettingsPageInputs& inputs)
 {
     const AppLanguage l = inputs.language;
     back_->setCaption(tr2(l, QStringLiteral("ニュースに戻る"), QStringLiteral("Back to briefing")));
-    kicker_->setText(tr2(l, QStringLiteral("設定"), QStringLiteral("SETTINGS")));
+    eyebrow_->setText(tr2(l, QStringLiteral("設定"), QStringLiteral("SETTINGS")));
     title_->setText(tr2(l, QStringLiteral("自分に合う形へ、\nいつでも変更。"), QStringLiteral("Make Corvalind yours,\nanytime.")));
     description_->setText(tr2(l, QStringLiteral("言語やプランをここから確認・変更できます。デモ版では端末に保存されません。"),
                               QStringLiteral("Review or change your language and plan here. Demo settings are not saved to your device.")));

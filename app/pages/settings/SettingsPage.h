@@ -44,7 +44,7 @@ private:
 
     const SettingsPageActions actions_;
     LargeBackButton* back_;
-    Eyebrow* kicker_;
+    Eyebrow* eyebrow_;
     HeroText* title_;
     DescriptionText* description_;
     FieldLabel* preferencesLabel_;

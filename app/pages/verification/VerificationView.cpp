@@ -71,11 +71,11 @@ VerificationView::VerificationView(QWidget* parent)
     column->addWidget(back_, 0, Qt::AlignLeft);
     column->addSpacing(14);
 
-    kicker_ = new Eyebrow(body);
+    eyebrow_ = new Eyebrow(body);
     title_ = new HeroText(body);
     description_ = new DescriptionText(body);
     description_->setObjectName(QStringLiteral("verification-description"));
-    column->addWidget(kicker_);
+    column->addWidget(eyebrow_);
     column->addWidget(title_);
     column->addWidget(description_);
 
@@ -115,7 +115,7 @@ void VerificationView::present(const VerificationViewModel& model)
 {
     const AppLanguage language = model.language;
     back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
-    kicker_->setText(tr2(language, QStringLiteral("メールを確認"), QStringLiteral("CHECK YOUR EMAIL")));
+    eyebrow_->setText(tr2(language, QStringLiteral("メールを確認"), QStringLiteral("CHECK YOUR EMAIL")));
     title_->setText(tr2(language, QStringLiteral("メールを認証"), QStringLiteral("Verify your email")));
     description_->setText(verificationDescription(language, model.pendingEmail));
     hint_->setText(tr2(language, QStringLiteral("メールのリンクを開いた後、この画面で認証済みか確認します。"),

@@ -41,7 +41,7 @@ public:
 
 private:
     LargeBackButton* back_;
-    Eyebrow* kicker_;
+    Eyebrow* eyebrow_;
     HeroText* title_;
     DescriptionText* description_;
     QLabel* hint_;

@@ -40,7 +40,7 @@ TEST_F(AccessibilityInTheShell, LeavingAndReturningToTheFeedUnderAReaderHandsOut
         QAccessibleInterface* explore = reader.find(QStringLiteral("Corvalind+の内容を見る"), QAccessible::Button);
         ASSERT_NE(explore, nullptr);
         ASSERT_TRUE(ScreenReader::act(explore, kPress));
-        ASSERT_TRUE(readUntil(reader, [this] { return currentScreen() == static_cast<int>(Screen::plan); }));
+        ASSERT_TRUE(readUntil(reader, [this] { return currentScreen() == static_cast<int>(Screen::plus); }));
 
         QAccessibleInterface* back = reader.find(QStringLiteral("戻る"), QAccessible::Button);
         ASSERT_NE(back, nullptr);

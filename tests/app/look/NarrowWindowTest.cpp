@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NarrowCase{"interestsPreviewJa", Screen::interests, AppLanguage::ja, true, {QStringLiteral("ゲーム")}},
                       NarrowCase{"feedEn", Screen::feed, AppLanguage::en, false},
                       NarrowCase{"feedPreviewJa", Screen::feed, AppLanguage::ja, true},
-                      NarrowCase{"planEn", Screen::plan, AppLanguage::en, false},
+                      NarrowCase{"planEn", Screen::plus, AppLanguage::en, false},
                       NarrowCase{"settingsPreviewEn", Screen::settings, AppLanguage::en, true},
                       NarrowCase{"verificationEn", Screen::verification, AppLanguage::en, false},
                       NarrowCase{"confirmationJa", Screen::confirmation, AppLanguage::ja, false}),

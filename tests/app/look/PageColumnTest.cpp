@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"verification720", Screen::verification, 720, 40, 640, false},
         ColumnCase{"confirmation1600", Screen::confirmation, 1600, 320, 960, false},
         // The 760 pages: the same up to 760, then capped at 760 (680 of content).
-        ColumnCase{"plan700", Screen::plan, 700, 24, 652, true}, ColumnCase{"plan720", Screen::plan, 720, 40, 640, true},
-        ColumnCase{"plan1600", Screen::plan, 1600, 460, 680, true},
+        ColumnCase{"plan700", Screen::plus, 700, 24, 652, true}, ColumnCase{"plan720", Screen::plus, 720, 40, 640, true},
+        ColumnCase{"plan1600", Screen::plus, 1600, 460, 680, true},
         ColumnCase{"settings700", Screen::settings, 700, 24, 652, true},
         ColumnCase{"settings720", Screen::settings, 720, 40, 640, true},
         ColumnCase{"settings1600", Screen::settings, 1600, 460, 680, true}),

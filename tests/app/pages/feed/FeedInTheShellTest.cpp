@@ -60,7 +60,7 @@ TEST_F(FeedInTheShell, FreeViewInEnglish)
 {
     edit([](auto& s) { s.language = AppLanguage::en; });
     goTo(Screen::feed);
-    EXPECT_EQ(label("feed-kicker"), QStringLiteral("10 STORIES · ABOUT 5 MIN"));
+    EXPECT_EQ(label("feed-eyebrow"), QStringLiteral("10 STORIES · ABOUT 5 MIN"));
     EXPECT_EQ(label("feed-title"), QStringLiteral("Your news, your way.\nIn five minutes."));
     EXPECT_EQ(control("feed-settings")->toolTip(), QStringLiteral("Settings"));
     EXPECT_FALSE(shown("plan-preview-pill"));
@@ -89,7 +89,7 @@ TEST_F(FeedInTheShell, PreviewInJapanese)
 {
     edit([](auto& s) { s.isPlusPreview = true; });
     goTo(Screen::feed);
-    EXPECT_EQ(label("feed-kicker"), QStringLiteral("8月30日の20本　・　約5分"));
+    EXPECT_EQ(label("feed-eyebrow"), QStringLiteral("8月30日の20本　・　約5分"));
     EXPECT_EQ(label("feed-title"), QStringLiteral("自分だけのニュースを、\n自分の形で5分で"));
     EXPECT_EQ(control("feed-settings")->toolTip(), QStringLiteral("設定"));
     EXPECT_EQ(control("feed-settings")->accessibleName(), QStringLiteral("設定"));
@@ -115,7 +115,7 @@ TEST_F(FeedInTheShell, PreviewInJapanese)
 TEST_F(FeedInTheShell, TheJapaneseFreeViewNamesTheSameDate)
 {
     goTo(Screen::feed);
-    EXPECT_EQ(label("feed-kicker"), QStringLiteral("8月30日の10本　・　約5分"));
+    EXPECT_EQ(label("feed-eyebrow"), QStringLiteral("8月30日の10本　・　約5分"));
     EXPECT_EQ(label("feed-invitation-heading"), QStringLiteral("詳細設定を追加"));
     EXPECT_EQ(label("feed-invitation-text"),
               QStringLiteral("詳細設定は3個まで無料。4個目以降の無制限設定・3日間の振り返り・記事保存はCorvalind+です。"
@@ -131,7 +131,7 @@ TEST_F(FeedInTheShell, FreeViewOnThePillShowsTenStoriesAtOnceAndSavesNothing)
     press("preview-pill-free-view");
     EXPECT_FALSE(state().isPlusPreview());
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::feed));
-    EXPECT_EQ(label("feed-kicker"), QStringLiteral("8月30日の10本　・　約5分"));
+    EXPECT_EQ(label("feed-eyebrow"), QStringLiteral("8月30日の10本　・　約5分"));
     const std::vector<ShownGroup> groups = shownGroups(feed());
     EXPECT_EQ(groups[0].numbers, numbersFrom(1, 5));
     EXPECT_EQ(groups[1].numbers, numbersFrom(6, 8));
@@ -159,7 +159,7 @@ TEST_F(FeedInTheShell, ALanguageChangeOnTheSettingsPageRelabelsEveryCardAndKeeps
     for (std::size_t g = 0; g < 3; ++g)
         EXPECT_EQ(after[g].numbers, before[g].numbers);
     EXPECT_EQ(after[1].headlines, headlinesOf(briefing::forYouStories(AppLanguage::en)));
-    EXPECT_EQ(label("feed-kicker"), QStringLiteral("20 STORIES · ABOUT 5 MIN"));
+    EXPECT_EQ(label("feed-eyebrow"), QStringLiteral("20 STORIES · ABOUT 5 MIN"));
     for (briefing::NewsCard* card : feed()->findChildren<briefing::NewsCard*>()) {
         if (!card->isVisibleTo(feed()))
             continue;

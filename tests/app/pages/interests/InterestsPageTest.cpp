@@ -320,9 +320,9 @@ TEST_P(LimitSheetDismissal, ClosesWithoutAddingTheDetail)
         EXPECT_EQ(state().screen(), Screen::interests);
         return;
     }
-    EXPECT_EQ(state().screen(), Screen::plan);
+    EXPECT_EQ(state().screen(), Screen::plus);
     EXPECT_EQ(state().plusReturnScreen(), Screen::interests);
-    tap(control("plan-back"), "Back");
+    tap(control("plus-back"), "Back");
     EXPECT_EQ(state().screen(), Screen::interests) << "the plan page leads back here";
     EXPECT_FALSE(sheetOpen());
     EXPECT_EQ(state().selectedDetails().size(), 3) << "nothing was added later either";
@@ -449,7 +449,7 @@ TEST_F(InterestsPageTest, TheFreeLimitCardLeadsToThePlanPage)
     QAbstractButton* viewPlus = control("limit-card-view-plus");
     EXPECT_EQ(testing_support::caption(viewPlus), QStringLiteral("View Plus"));
     tap(viewPlus, "View Plus");
-    EXPECT_EQ(state().screen(), Screen::plan);
+    EXPECT_EQ(state().screen(), Screen::plus);
     EXPECT_EQ(state().plusReturnScreen(), Screen::interests);
 }
 

@@ -71,7 +71,7 @@ TEST_F(SettingsInTheShell, ChoosingTheOtherLanguageSwitchesEveryPageKeepsTheScre
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::settings));
     EXPECT_TRUE(segment(AppLanguage::ja)->isChecked());
     EXPECT_EQ(testing_support::caption(control("settings-logout")), QStringLiteral("ログアウト"));
-    EXPECT_EQ(testing_support::caption(control("plan-back")), QStringLiteral("戻る"));
+    EXPECT_EQ(testing_support::caption(control("plus-back")), QStringLiteral("戻る"));
     ASSERT_EQ(documents.writes().size(), 1u);
     EXPECT_EQ(documents.writes()[0].data.value(QStringLiteral("language")), QCborValue(QStringLiteral("ja")));
 }

@@ -1,7 +1,7 @@
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
-#include "pages/plan/PlanCard.h"
-#include "pages/plan/PlusPage.h"
+#include "pages/plus/PlanCard.h"
+#include "pages/plus/PlusPage.h"
 #include "support/Widgets.h"
 
 #include <QAbstractButton>
@@ -89,19 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlanPage, EachButtonRunsItsOwnInputOnly)
 {
-    ASSERT_TRUE(testing_support::click(button("plan-back")));
+    ASSERT_TRUE(testing_support::click(button("plus-back")));
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(opens, 0);
-    ASSERT_TRUE(testing_support::click(button("plan-open-preview")));
-    ASSERT_TRUE(testing_support::click(button("plan-open-preview")));
+    ASSERT_TRUE(testing_support::click(button("plus-open-preview")));
+    ASSERT_TRUE(testing_support::click(button("plus-open-preview")));
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(opens, 2);
 }
 
 TEST_F(PlanPage, OnlyTheCorvalindPlusCardIsHighlighted)
 {
-    auto* freeCard = testing_support::findByName<briefing::PlanCard>(page, QStringLiteral("plan-free-card"));
-    auto* plusCard = testing_support::findByName<briefing::PlanCard>(page, QStringLiteral("plan-plus-card"));
+    auto* freeCard = testing_support::findByName<briefing::PlanCard>(page, QStringLiteral("plus-free-card"));
+    auto* plusCard = testing_support::findByName<briefing::PlanCard>(page, QStringLiteral("plus-plus-card"));
     ASSERT_NE(freeCard, nullptr);
     ASSERT_NE(plusCard, nullptr);
     EXPECT_FALSE(freeCard->isHighlighted());
@@ -110,9 +110,9 @@ TEST_F(PlanPage, OnlyTheCorvalindPlusCardIsHighlighted)
 
 TEST_F(PlanPage, CardsFillTheColumnAndTheNoteScrollsClearOfTheBottomEdge)
 {
-    auto* freeCard = testing_support::findByName<QWidget>(page, QStringLiteral("plan-free-card"));
-    auto* plusCard = testing_support::findByName<QWidget>(page, QStringLiteral("plan-plus-card"));
-    auto* openPreview = button("plan-open-preview");
+    auto* freeCard = testing_support::findByName<QWidget>(page, QStringLiteral("plus-free-card"));
+    auto* plusCard = testing_support::findByName<QWidget>(page, QStringLiteral("plus-plus-card"));
+    auto* openPreview = button("plus-open-preview");
     // 760 wide with 40 on each side.
     EXPECT_EQ(freeCard->width(), 680);
     EXPECT_EQ(plusCard->width(), 680);
@@ -123,7 +123,7 @@ TEST_F(PlanPage, CardsFillTheColumnAndTheNoteScrollsClearOfTheBottomEdge)
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the page should be taller than the window";
     bar->setValue(bar->maximum());
-    auto* note = testing_support::findByName<QLabel>(page, QStringLiteral("plan-note"));
+    auto* note = testing_support::findByName<QLabel>(page, QStringLiteral("plus-note"));
     const int noteBottom = note->mapTo(scroll->viewport(), QPoint(0, note->height())).y();
     EXPECT_LE(noteBottom, scroll->viewport()->height() - 48);
     EXPECT_TRUE(note->alignment() & Qt::AlignHCenter);

@@ -1,6 +1,6 @@
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
-#include "pages/plan/PlanCard.h"
+#include "pages/plus/PlanCard.h"
 #include "support/Widgets.h"
 
 #include <QImage>

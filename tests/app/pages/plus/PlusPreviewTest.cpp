@@ -47,8 +47,8 @@ TEST_P(PlanBack, ReturnsToTheScreenThatOpenedThePlanPage)
     goTo(GetParam().start);
     for (const char* name : GetParam().presses)
         press(name);
-    ASSERT_EQ(currentScreen(), static_cast<int>(Screen::plan));
-    press("plan-back");
+    ASSERT_EQ(currentScreen(), static_cast<int>(Screen::plus));
+    press("plus-back");
     EXPECT_EQ(currentScreen(), static_cast<int>(GetParam().expected));
 }
 
@@ -56,36 +56,36 @@ INSTANTIATE_TEST_SUITE_P(
     Openers, PlanBack,
     ::testing::Values(
         // Nothing opened it yet: the feed.
-        BackCase{"atStart", Screen::plan, {}, Screen::feed},
+        BackCase{"atStart", Screen::plus, {}, Screen::feed},
         BackCase{"exploreOnTheFeed", Screen::feed, {"feed-explore-plus"}, Screen::feed},
         BackCase{"viewPlusOnTheInterests", Screen::interests, {"interests-plan-note-button"}, Screen::interests},
         BackCase{"comparePlansOnTheSettings", Screen::settings, {"settings-compare-plans"}, Screen::settings},
         // The preview's detour through the interests page leaves the plan page's slot alone.
         BackCase{"afterThePreviewFromTheSettings", Screen::settings,
-                 {"settings-compare-plans", "plan-open-preview", "interests-back"}, Screen::settings}),
+                 {"settings-compare-plans", "plus-open-preview", "interests-back"}, Screen::settings}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlanInTheShell, OpeningThePreviewWhileItIsOnKeepsItOnAndShowsTheInterestsAgain)
 {
     goTo(Screen::feed);
     press("feed-explore-plus");
-    press("plan-open-preview");
+    press("plus-open-preview");
     ASSERT_TRUE(state().isPlusPreview());
     press("interests-back");
-    ASSERT_EQ(currentScreen(), static_cast<int>(Screen::plan));
+    ASSERT_EQ(currentScreen(), static_cast<int>(Screen::plus));
 
-    press("plan-open-preview");
+    press("plus-open-preview");
     EXPECT_TRUE(state().isPlusPreview());
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::interests));
     press("interests-back");
-    EXPECT_EQ(currentScreen(), static_cast<int>(Screen::plan));
+    EXPECT_EQ(currentScreen(), static_cast<int>(Screen::plus));
     EXPECT_TRUE(documents.writes().empty());
 }
 
 TEST_F(PlanInTheShell, LooksTheSameWithThePreviewOnOrOff)
 {
-    goTo(Screen::plan);
-    QWidget* plan = page(Screen::plan);
+    goTo(Screen::plus);
+    QWidget* plan = page(Screen::plus);
     const QStringList textsOff = testing_support::visibleTexts(plan);
     const QImage off = plan->grab().toImage();
 
@@ -96,7 +96,7 @@ TEST_F(PlanInTheShell, LooksTheSameWithThePreviewOnOrOff)
 
 TEST_F(PlanInTheShell, Screenshots)
 {
-    goTo(Screen::plan);
+    goTo(Screen::plus);
     EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("plan-ja")).isEmpty());
     state().setLanguage(AppLanguage::en);
     EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("plan-en")).isEmpty());
@@ -140,7 +140,7 @@ protected:
 TEST_F(StoredPreview, FollowsTheFlagOnlyWithTheNextSave)
 {
     press("feed-explore-plus");
-    press("plan-open-preview");
+    press("plus-open-preview");
     ASSERT_TRUE(state().isPlusPreview());
     EXPECT_TRUE(documents.writes().empty()) << "switching the preview on wrote to the profile";
 
@@ -165,7 +165,7 @@ TEST_F(StoredPreview, ASwitchWithoutASaveIsForgottenAtTheNextStart)
 {
     // Stored off, switched on, quit: off again.
     press("feed-explore-plus");
-    press("plan-open-preview");
+    press("plus-open-preview");
     app.reset();
     start();
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::feed));
@@ -173,7 +173,7 @@ TEST_F(StoredPreview, ASwitchWithoutASaveIsForgottenAtTheNextStart)
 
     // Stored on, switched off, quit: on again.
     press("feed-explore-plus");
-    press("plan-open-preview");
+    press("plus-open-preview");
     chooseLanguage(AppLanguage::en);
     ASSERT_EQ(stored().value(QStringLiteral("isPlusPreview")), QCborValue(true));
     press("settings-return-to-free");

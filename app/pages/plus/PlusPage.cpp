@@ -1,10 +1,10 @@
-#include "pages/plan/PlusPage.h"
+#include "pages/plus/PlusPage.h"
 
 #include "look/Buttons.h"
 #include "look/ScrollingPage.h"
 #include "look/TextElements.h"
-#include "pages/plan/PlanCard.h"
-#include "pages/plan/PlanFeatures.h"
+#include "pages/plus/PlanCard.h"
+#include "pages/plus/PlanFeatures.h"
 
 #include <QVBoxLayout>
 
@@ -24,24 +24,24 @@ PlusPage::PlusPage(PlusPageActions actions, QWidget* parent)
     QVBoxLayout* column = page->column();
 
     back_ = new LargeBackButton(body);
-    back_->setObjectName(QStringLiteral("plan-back"));
-    kicker_ = new Eyebrow(body);
-    kicker_->setObjectName(QStringLiteral("plan-kicker"));
+    back_->setObjectName(QStringLiteral("plus-back"));
+    eyebrow_ = new Eyebrow(body);
+    eyebrow_->setObjectName(QStringLiteral("plus-eyebrow"));
     title_ = new HeroText(body);
-    title_->setObjectName(QStringLiteral("plan-title"));
+    title_->setObjectName(QStringLiteral("plus-title"));
     freeCard_ = new PlanCard(body);
-    freeCard_->setObjectName(QStringLiteral("plan-free-card"));
+    freeCard_->setObjectName(QStringLiteral("plus-free-card"));
     openPreview_ = new PrimaryButton(body);
-    openPreview_->setObjectName(QStringLiteral("plan-open-preview"));
+    openPreview_->setObjectName(QStringLiteral("plus-open-preview"));
     plusCard_ = new PlanCard(body);
-    plusCard_->setObjectName(QStringLiteral("plan-plus-card"));
+    plusCard_->setObjectName(QStringLiteral("plus-plus-card"));
     note_ = new MutedText(body);
-    note_->setObjectName(QStringLiteral("plan-note"));
+    note_->setObjectName(QStringLiteral("plus-note"));
     note_->setAlignment(Qt::AlignHCenter);
 
     column->addWidget(back_, 0, Qt::AlignLeft);
     column->addSpacing(8);
-    column->addWidget(kicker_);
+    column->addWidget(eyebrow_);
     column->addWidget(title_);
     column->addSpacing(12);
     column->addWidget(freeCard_);
@@ -65,7 +65,7 @@ void PlusPage::setInputs(const PlusPageInputs& inputs)
 {
     const AppLanguage l = inputs.language;
     back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
-    kicker_->setText(tr2(l, QStringLiteral("CORVALIND+　月300円"), QStringLiteral("CORVALIND+ · ¥300/MONTH")));
+    eyebrow_->setText(tr2(l, QStringLiteral("CORVALIND+　月300円"), QStringLiteral("CORVALIND+ · ¥300/MONTH")));
     title_->setText(tr2(l, QStringLiteral("知りたいことを、\nもっと自分らしく。"), QStringLiteral("Follow what matters,\nyour way.")));
     freeCard_->setInputs(PlanCardInputs{
         QStringLiteral("Free"),

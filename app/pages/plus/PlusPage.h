@@ -36,7 +36,7 @@ public:
 private:
     const PlusPageActions actions_;
     LargeBackButton* back_;
-    Eyebrow* kicker_;
+    Eyebrow* eyebrow_;
     HeroText* title_;
     PlanCard* freeCard_;
     PrimaryButton* openPreview_;

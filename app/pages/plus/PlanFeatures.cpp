@@ -1,4 +1,4 @@
-#include "pages/plan/PlanFeatures.h"
+#include "pages/plus/PlanFeatures.h"
 
 namespace briefing {
 

@@ -1,4 +1,4 @@
-#include "pages/plan/PlanCard.h"
+#include "pages/plus/PlanCard.h"
 
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
