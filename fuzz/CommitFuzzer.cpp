@@ -3,7 +3,7 @@
 // transforms, with runs long enough to reach every limit (deep paths, deep values, many
 // fields and writes). Whatever the service accepts must read back as JSON; nothing may
 // crash it or answer 500.
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 #include "service/LocalCloudService.h"
 
 #include <QCborMap>

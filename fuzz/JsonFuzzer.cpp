@@ -1,5 +1,5 @@
 // Parses arbitrary text as JSON; whatever parses must write out and parse back the same.
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "auth/EmailAddress.h"
 #include "auth/RandomTokens.h"
 #include "auth/VerificationPage.h"
-#include "cloud/common/FirestoreValues.h"
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/DocumentValues.h>
+#include <corvalind/cloud/common/OrderedJson.h>
 #include "service/RequestBody.h"
 #include "service/ServiceErrors.h"
 
@@ -258,7 +258,7 @@ HttpResponse AuthService::lookup(const QCborMap& body)
     user.insert(QStringLiteral("lastLoginAt"), QString::number(account.lastLoginAtMs));
     user.insert(QStringLiteral("createdAt"), QString::number(account.createdAtMs));
     user.insert(QStringLiteral("lastRefreshAt"),
-                cloud::firestore::formatTimestamp(QDateTime::fromMSecsSinceEpoch(account.lastRefreshAtMs, Qt::UTC)));
+                cloud::values::formatTimestamp(QDateTime::fromMSecsSinceEpoch(account.lastRefreshAtMs, Qt::UTC)));
 
     QCborMap answer;
     answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#GetAccountInfoResponse"));

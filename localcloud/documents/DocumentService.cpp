@@ -1,7 +1,7 @@
 #include "documents/DocumentService.h"
 
-#include "cloud/common/FirestoreValues.h"
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/DocumentValues.h>
+#include <corvalind/cloud/common/OrderedJson.h>
 #include "documents/DocumentFields.h"
 #include "documents/DocumentLimits.h"
 #include "documents/FieldPath.h"
@@ -35,7 +35,7 @@ HttpResponse permissionDenied()
 QString formatMicros(qint64 us)
 {
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(us / 1000, Qt::UTC);
-    const QString seconds = cloud::firestore::formatTimestamp(time.addMSecs(-time.time().msec()));
+    const QString seconds = cloud::values::formatTimestamp(time.addMSecs(-time.time().msec()));
     return seconds.chopped(1) + QString::asprintf(".%06lldZ", static_cast<long long>(us % 1000000));
 }
 

@@ -1,6 +1,6 @@
 #include "documents/TypedFields.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 namespace cv::localcloud {
 

@@ -1,7 +1,7 @@
 #include "documents/TypedFieldsReader.h"
 
-#include "cloud/common/FirestoreValues.h"
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/DocumentValues.h>
+#include <corvalind/cloud/common/OrderedJson.h>
 #include "documents/DocumentLimits.h"
 
 #include <QCborArray>
@@ -99,10 +99,10 @@ std::optional<TypedNode> readValueAt(const QCborValue& typed, int level, QString
     }
 
     // A scalar: checked and normalised by the shared codec, one member, no nesting.
-    const auto plain = cloud::firestore::decodeValue(typed, error);
+    const auto plain = cloud::values::decodeValue(typed, error);
     if (!plain)
         return std::nullopt;
-    return TypedNode::scalar(cloud::json::serialize(cloud::firestore::encodeValue(*plain)));
+    return TypedNode::scalar(cloud::json::serialize(cloud::values::encodeValue(*plain)));
 }
 
 std::optional<TypedFields> readFieldsAt(const QCborMap& typed, int level, QString* error)

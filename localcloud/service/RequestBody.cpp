@@ -1,6 +1,6 @@
 #include "service/RequestBody.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QByteArray>
 

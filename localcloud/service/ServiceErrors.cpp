@@ -1,6 +1,6 @@
 #include "service/ServiceErrors.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QCborMap>

@@ -2,7 +2,7 @@
 #include "documents/FieldPath.h"
 #include "documents/TypedFieldsReader.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <gtest/gtest.h>
 

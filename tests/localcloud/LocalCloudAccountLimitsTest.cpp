@@ -5,7 +5,7 @@
 #include "support/localcloud/LocalCloudProcess.h"
 #include "support/localcloud/RawConnection.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QDeadlineTimer>

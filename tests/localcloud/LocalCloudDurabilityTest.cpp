@@ -2,7 +2,7 @@
 #include "support/localcloud/LocalCloudClient.h"
 #include "support/localcloud/LocalCloudProcess.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 // The service's logic in process, with a clock the tests move.
 #include "service/LocalCloudService.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QCborMap>

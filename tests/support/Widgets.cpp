@@ -71,6 +71,12 @@ bool click(QAbstractButton* button)
     return true;
 }
 
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     if (condition())

@@ -32,6 +32,9 @@ QStringList visibleTexts(const QWidget* root);
 // A click as the reader makes it; false when the button is hidden or disabled.
 bool click(QAbstractButton* button);
 
+// Lets queued work and the fakes' replies run: a few turns of the event loop, no waiting.
+void settle();
+
 // Runs the event loop until the condition holds or the time is up (for real I/O).
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 

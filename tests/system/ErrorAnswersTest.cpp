@@ -93,7 +93,7 @@ protected:
 };
 
 template<typename T>
-void expectFailure(const native_test::Outcome<T>& outcome, const char* call, bool authError, const QString& code,
+void expectFailure(const testing_support::TaskOutcome<T>& outcome, const char* call, bool authError, const QString& code,
                    const QString& message)
 {
     SCOPED_TRACE(call);
@@ -118,7 +118,7 @@ TEST_P(BadAnswers, ReachTheAppAsTheCallsErrorKindWithTheProtocolsCode)
     QCborMap data;
     data.insert(QStringLiteral("language"), QStringLiteral("en"));
     data.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
-    using native_test::finish;
+    using testing_support::finish;
 
     expectFailure(finish(auth.reload(user), 10000), "reload", true, authCode, authMessage);
     // The verification page shows a failed resend's text, so none of these carries one.

@@ -181,8 +181,8 @@ TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnRea
     ASSERT_TRUE(system_test::createVerifiedReader(*cloud, kOtherEmail, kPassword).has_value());
     switchToEnglishDuringAnOutage();
 
-    ASSERT_TRUE(native_test::finish(state().logout()).ok());
-    const auto otherLogin = native_test::finish(state().login(kOtherEmail, kPassword));
+    ASSERT_TRUE(testing_support::finish(state().logout()).ok());
+    const auto otherLogin = testing_support::finish(state().login(kOtherEmail, kPassword));
     ASSERT_TRUE(otherLogin.ok()) << otherLogin.describe();
     ASSERT_EQ(state().screen(), Screen::feed);
     app->clock().advance(std::chrono::minutes(5));
@@ -192,8 +192,8 @@ TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnRea
     EXPECT_EQ(storedLanguage(kOtherEmail), QCborValue()) << "the other reader's profile was written";
     EXPECT_EQ(keptFiles().size(), 1);
 
-    ASSERT_TRUE(native_test::finish(state().logout()).ok());
-    const auto ownLogin = native_test::finish(state().login(kEmail, kPassword));
+    ASSERT_TRUE(testing_support::finish(state().logout()).ok());
+    const auto ownLogin = testing_support::finish(state().login(kEmail, kPassword));
     ASSERT_TRUE(ownLogin.ok()) << ownLogin.describe();
     EXPECT_EQ(state().language(), AppLanguage::en);
     EXPECT_EQ(storedLanguage(), QCborValue(QStringLiteral("en")));
@@ -235,12 +235,12 @@ protected:
         ASSERT_TRUE(app->signIn(QStringLiteral("reader@example.com"), kPassword).ok());
     }
 
-    native_test::Outcome<void> saveEnglish()
+    testing_support::TaskOutcome<void> saveEnglish()
     {
         QCborMap save;
         save.insert(QStringLiteral("language"), QStringLiteral("en"));
         save.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
-        return native_test::finish(app->clients().documents.set(profile, save, cv::cloud::WriteMode::Merge));
+        return testing_support::finish(app->clients().documents.set(profile, save, cv::cloud::WriteMode::Merge));
     }
 
     const cv::cloud::DocumentPath profile{QStringLiteral("users"), QStringLiteral("scripted-uid")};
@@ -258,7 +258,7 @@ TEST_F(KeptSaveScripted, AReadWhileTheSaveStillCannotBeSentShowsTheSaveOverWhatI
     startSignedIn();
     EXPECT_EQ(saveEnglish().code(), QStringLiteral("unavailable"));
 
-    const auto read = native_test::finish(app->clients().documents.get(profile));
+    const auto read = testing_support::finish(app->clients().documents.get(profile));
     ASSERT_TRUE(read.ok()) << read.describe();
     ASSERT_TRUE(read.value->has_value());
     EXPECT_EQ((*read.value)->value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
@@ -294,7 +294,7 @@ TEST_F(KeptSaveScripted, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInRea
     online = false;
     EXPECT_EQ(saveEnglish().code(), QStringLiteral("unavailable"));
     online = true;
-    const auto read = native_test::finish(app->clients().documents.get(profile));
+    const auto read = testing_support::finish(app->clients().documents.get(profile));
     ASSERT_TRUE(read.ok()) << read.describe();
     ASSERT_EQ(commits.size(), 1) << "the save was not kept";
     EXPECT_TRUE(commits[0].contains(R"("language":{"stringValue":"en"})")) << commits[0].constData();

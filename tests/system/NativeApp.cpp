@@ -34,20 +34,20 @@ CvMessenger* NativeApp::messenger() const
     return cv_registrar_get_messenger(harness_.registrar(CV_CLOUD_CORE_PLUGIN));
 }
 
-native_test::Outcome<void> NativeApp::initialize()
+testing_support::TaskOutcome<void> NativeApp::initialize()
 {
     // No hosted project configured: the local demo project's options.
     const QProcessEnvironment noSettings;
-    auto initialized = native_test::finish(cloud_->initializeApp(cv::cloud::CloudOptions::fromEnvironment(noSettings)), 10000);
-    if (initialized.ok() && !native_test::finish(cloud_->clients().auth.whenCurrentUserKnown(), 10000).ok())
+    auto initialized = testing_support::finish(cloud_->initializeApp(cv::cloud::CloudOptions::fromEnvironment(noSettings)), 10000);
+    if (initialized.ok() && !testing_support::finish(cloud_->clients().auth.whenCurrentUserKnown(), 10000).ok())
         initialized.error = std::make_exception_ptr(
             cv::cloud::CloudError(QStringLiteral("timeout"), QStringLiteral("the kept account never became known")));
     return initialized;
 }
 
-native_test::Outcome<cv::cloud::UserCredential> NativeApp::signIn(const QString& email, const QString& password)
+testing_support::TaskOutcome<cv::cloud::UserCredential> NativeApp::signIn(const QString& email, const QString& password)
 {
-    return native_test::finish(cloud_->clients().auth.signInWithEmailAndPassword(email, password), 10000);
+    return testing_support::finish(cloud_->clients().auth.signInWithEmailAndPassword(email, password), 10000);
 }
 
 briefing::AppServices NativeApp::services()

@@ -7,7 +7,7 @@
 // the app is initialised (the emulator hosts): set them before each.
 #pragma once
 
-#include "Outcome.h"
+#include "support/TaskOutcome.h"
 #include "RecordedDocuments.h"
 #include "support/EngineHarness.h"
 #include "support/VirtualClock.h"
@@ -31,9 +31,9 @@ public:
 
     // Initialises the default app with the options of the local demo project, and waits
     // until the account kept by an earlier run is known.
-    native_test::Outcome<void> initialize();
+    testing_support::TaskOutcome<void> initialize();
     // Signs in through the app's own authentication client.
-    native_test::Outcome<cv::cloud::UserCredential> signIn(const QString& email, const QString& password);
+    testing_support::TaskOutcome<cv::cloud::UserCredential> signIn(const QString& email, const QString& password);
 
     cv::cloud::CloudClients clients() { return cloud_->clients(); }
     RecordedDocuments& documents() { return *documents_; }

@@ -42,7 +42,7 @@ TEST(OneRunWithoutAStore, SignsUpConfirmsSavesLogsOutAndInAndRestoresTheProfile)
     auto shell = std::make_unique<briefing::AppShell>(app.services());
     briefing::AppShellState* state = &shell->state();
 
-    const auto sent = native_test::finish(state->startVerification(kEmail, QStringLiteral("41"), kPassword));
+    const auto sent = testing_support::finish(state->startVerification(kEmail, QStringLiteral("41"), kPassword));
     ASSERT_TRUE(sent.ok()) << sent.describe();
     ASSERT_EQ(state->screen(), Screen::verification);
     const std::optional<QUrl> link = cloud.waitForVerificationLink(kEmail);
@@ -59,10 +59,10 @@ TEST(OneRunWithoutAStore, SignsUpConfirmsSavesLogsOutAndInAndRestoresTheProfile)
     for (const auto& write : app.documents().writes())
         EXPECT_TRUE(write.acknowledged()) << write.errorCode.value_or(QString()).toStdString();
 
-    ASSERT_TRUE(native_test::finish(state->logout()).ok());
+    ASSERT_TRUE(testing_support::finish(state->logout()).ok());
     EXPECT_FALSE(app.clients().auth.currentUser().has_value());
     EXPECT_TRUE(state->selectedGenres().values().isEmpty());
-    const auto login = native_test::finish(state->login(kEmail, kPassword));
+    const auto login = testing_support::finish(state->login(kEmail, kPassword));
     ASSERT_TRUE(login.ok()) << login.describe();
     EXPECT_EQ(state->screen(), Screen::feed);
     EXPECT_EQ(state->selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});

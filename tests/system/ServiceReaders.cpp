@@ -1,6 +1,6 @@
 #include "ServiceReaders.h"
 
-#include "cloud/common/FirestoreValues.h"
+#include <corvalind/cloud/common/DocumentValues.h>
 
 #include <QCborArray>
 
@@ -35,7 +35,7 @@ std::optional<QCborMap> storedProfile(cv::test::LocalCloudProcess& cloud, const 
     const cv::test::HttpResult read = rest.readProfile(reader->uid, reader->idToken);
     if (read.status != 200)
         return std::nullopt;
-    return cv::cloud::firestore::decodeFields(read.json().toMap().value(QStringLiteral("fields")).toMap());
+    return cv::cloud::values::decodeFields(read.json().toMap().value(QStringLiteral("fields")).toMap());
 }
 
 bool storeTypedProfile(cv::test::LocalCloudProcess& cloud, const LocalCloudClient::SignedIn& reader, const QCborMap& typedFields)

@@ -75,7 +75,7 @@ protected:
         QObject::connect(state.get(), &briefing::AppShellState::changed, [this] { present(); });
         present();
         // An unverified login takes the reader to the verification screen: the poll starts.
-        const auto login = native_test::finish(state->login(kEmail, kPassword), 10000);
+        const auto login = testing_support::finish(state->login(kEmail, kPassword), 10000);
         ASSERT_TRUE(login.ok()) << login.describe();
         ASSERT_EQ(state->screen(), Screen::verification);
         cloud.clearRequests();
@@ -198,7 +198,7 @@ TEST_F(SlowService, ACheckAnsweredAfterItsReaderLeftLeavesTheNextReadersProfileA
 
     // Back, and the next reader logs in and is restored, while that answer waits.
     state->backFromVerification();
-    const auto login = native_test::finish(state->login(kOtherEmail, kPassword), 10000);
+    const auto login = testing_support::finish(state->login(kOtherEmail, kPassword), 10000);
     ASSERT_TRUE(login.ok()) << login.describe();
     ASSERT_EQ(state->screen(), Screen::feed);
     ASSERT_EQ(state->selectedGenres().values(), QStringList{QStringLiteral("経済")});

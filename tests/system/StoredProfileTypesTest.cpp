@@ -209,7 +209,7 @@ TEST_F(StoredProfileTypes, ASelectionThatIsNotAListOfTextsIsAnUnhandledTypeError
     EXPECT_EQ(int(app->documents().writes().size()), writesBefore);
 
     // The event loop and the app's clients still work: the reader can still log out.
-    const auto logout = native_test::finish(state().logout(), 10000);
+    const auto logout = testing_support::finish(state().logout(), 10000);
     ASSERT_TRUE(logout.ok()) << logout.describe();
     EXPECT_FALSE(app->clients().auth.currentUser().has_value());
 }

@@ -17,8 +17,8 @@ bool isServerTimestamp(const QCborValue& value)
 QByteArray encodeCall(const QString& method, const QCborMap& args)
 {
     QCborMap call;
-    call.insert(QStringLiteral("method"), method);
-    call.insert(QStringLiteral("args"), args);
+    call.insert(key::kMethod, method);
+    call.insert(key::kArgs, args);
     return call.toCborValue().toCbor();
 }
 
@@ -28,8 +28,8 @@ std::optional<Call> decodeCall(const QByteArray& message)
     if (!value || !value->isMap())
         return std::nullopt;
     const QCborMap map = value->toMap();
-    const QCborValue method = map.value(QStringLiteral("method"));
-    const QCborValue args = map.value(QStringLiteral("args"));
+    const QCborValue method = map.value(key::kMethod);
+    const QCborValue args = map.value(key::kArgs);
     if (!method.isString() || !(args.isMap() || args.isUndefined()))
         return std::nullopt;
     return Call{method.toString(), args.toMap()};

@@ -4,7 +4,6 @@
 
 #include <corvalind/cloud/CloudError.h>
 #include <corvalind/cloud/channel/ChannelCodec.h>
-#include <corvalind/cloud/native/plugins.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -15,6 +14,8 @@ namespace cv::cloud {
 
 using detail::callChannel;
 using detail::ErrorKind;
+namespace key = channel::key;
+namespace method = channel::method;
 
 namespace {
 
@@ -24,11 +25,11 @@ std::optional<CloudUser> decodeUser(const QCborValue& value)
         return std::nullopt;
     const QCborMap map = value.toMap();
     CloudUser user;
-    user.uid = map.value(QStringLiteral("uid")).toString();
-    const QCborValue email = map.value(QStringLiteral("email"));
+    user.uid = map.value(key::kUid).toString();
+    const QCborValue email = map.value(key::kEmail);
     if (email.isString())
         user.email = email.toString();
-    user.emailVerified = map.value(QStringLiteral("emailVerified")).toBool();
+    user.emailVerified = map.value(key::kEmailVerified).toBool();
     if (user.uid.isEmpty())
         return std::nullopt;
     return user;
@@ -37,8 +38,8 @@ std::optional<CloudUser> decodeUser(const QCborValue& value)
 QCborMap pathArgs(const DocumentPath& path)
 {
     QCborMap args;
-    args.insert(QStringLiteral("collection"), path.collection);
-    args.insert(QStringLiteral("id"), path.id);
+    args.insert(key::kCollection, path.collection);
+    args.insert(key::kId, path.id);
     return args;
 }
 
@@ -61,17 +62,17 @@ QCoro::Task<> ChannelCoreClient::initializeApp(const CloudOptions& options)
         throw CloudError(QStringLiteral("invalid-options"),
                          QStringLiteral("These deployment settings are not set: %1").arg(missing.join(QStringLiteral(", "))));
     QCborMap optionMap;
-    optionMap.insert(QStringLiteral("apiKey"), options.apiKey);
-    optionMap.insert(QStringLiteral("appId"), options.appId);
-    optionMap.insert(QStringLiteral("messagingSenderId"), options.messagingSenderId);
-    optionMap.insert(QStringLiteral("projectId"), options.projectId);
-    optionMap.insert(QStringLiteral("authDomain"), options.authDomain);
-    optionMap.insert(QStringLiteral("storageBucket"), options.storageBucket);
+    optionMap.insert(key::kApiKey, options.apiKey);
+    optionMap.insert(key::kAppId, options.appId);
+    optionMap.insert(key::kMessagingSenderId, options.messagingSenderId);
+    optionMap.insert(key::kProjectId, options.projectId);
+    optionMap.insert(key::kAuthDomain, options.authDomain);
+    optionMap.insert(key::kStorageBucket, options.storageBucket);
     QCborMap args;
-    args.insert(QStringLiteral("options"), optionMap);
-    const QCborValue reply = co_await callChannel(messenger_, channel::kCoreChannel, QStringLiteral("initializeApp"),
+    args.insert(key::kOptions, optionMap);
+    const QCborValue reply = co_await callChannel(messenger_, channel::kCoreChannel, method::kInitializeApp,
                                                   args, ErrorKind::Cloud);
-    pluginConstants_ = reply.toMap().value(QStringLiteral("pluginConstants")).toMap();
+    pluginConstants_ = reply.toMap().value(key::kPluginConstants).toMap();
     hasApp_ = true;
 }
 
@@ -103,18 +104,18 @@ void ChannelAuthClient::adoptPluginConstants(const QCborValue& constants)
 void ChannelAuthClient::onMessage(const QByteArray& message)
 {
     const std::optional<channel::Call> call = channel::decodeCall(message);
-    if (call && call->method == QLatin1String("authStateChanged"))
+    if (call && call->method == method::kAuthStateChanged)
         applyState(call->args);
 }
 
 void ChannelAuthClient::applyState(const QCborMap& state)
 {
-    const QCborValue serial = state.value(QStringLiteral("stateSerial"));
+    const QCborValue serial = state.value(key::kStateSerial);
     if (!serial.isInteger() || serial.toInteger() <= stateSerial_)
         return;
     stateSerial_ = serial.toInteger();
-    currentUser_ = decodeUser(state.value(QStringLiteral("currentUser")));
-    if (state.value(QStringLiteral("currentUserKnown")).isTrue())
+    currentUser_ = decodeUser(state.value(key::kCurrentUser));
+    if (state.value(key::kCurrentUserKnown).isTrue())
         becomeKnown();
 }
 
@@ -159,39 +160,39 @@ QCoro::Task<QCborMap> ChannelAuthClient::call(QString method, QCborMap args)
 QCoro::Task<UserCredential> ChannelAuthClient::signInCall(QString method, const QString& email, const QString& password)
 {
     QCborMap args;
-    args.insert(QStringLiteral("email"), email);
-    args.insert(QStringLiteral("password"), password);
+    args.insert(key::kEmail, email);
+    args.insert(key::kPassword, password);
     const QCborMap reply = co_await call(std::move(method), std::move(args));
-    co_return UserCredential{decodeUser(reply.value(QStringLiteral("user")))};
+    co_return UserCredential{decodeUser(reply.value(key::kUser))};
 }
 
 QCoro::Task<UserCredential> ChannelAuthClient::createUserWithEmailAndPassword(const QString& email, const QString& password)
 {
-    co_return co_await signInCall(QStringLiteral("createUserWithEmailAndPassword"), email, password);
+    co_return co_await signInCall(method::kCreateUserWithEmailAndPassword, email, password);
 }
 
 QCoro::Task<UserCredential> ChannelAuthClient::signInWithEmailAndPassword(const QString& email, const QString& password)
 {
-    co_return co_await signInCall(QStringLiteral("signInWithEmailAndPassword"), email, password);
+    co_return co_await signInCall(method::kSignInWithEmailAndPassword, email, password);
 }
 
 QCoro::Task<> ChannelAuthClient::reload(const CloudUser& user)
 {
     QCborMap args;
-    args.insert(QStringLiteral("uid"), user.uid);
-    co_await call(QStringLiteral("reload"), std::move(args));
+    args.insert(key::kUid, user.uid);
+    co_await call(method::kReload, std::move(args));
 }
 
 QCoro::Task<> ChannelAuthClient::sendEmailVerification(const CloudUser& user)
 {
     QCborMap args;
-    args.insert(QStringLiteral("uid"), user.uid);
-    co_await call(QStringLiteral("sendEmailVerification"), std::move(args));
+    args.insert(key::kUid, user.uid);
+    co_await call(method::kSendEmailVerification, std::move(args));
 }
 
 QCoro::Task<> ChannelAuthClient::signOut()
 {
-    co_await call(QStringLiteral("signOut"), {});
+    co_await call(method::kSignOut, {});
 }
 
 ChannelDocumentClient::ChannelDocumentClient(engine::AppMessenger& messenger)
@@ -201,20 +202,20 @@ ChannelDocumentClient::ChannelDocumentClient(engine::AppMessenger& messenger)
 
 QCoro::Task<std::optional<QCborMap>> ChannelDocumentClient::get(const DocumentPath& path)
 {
-    const QCborValue reply = co_await callChannel(messenger_, channel::kDocumentsChannel, QStringLiteral("get"),
+    const QCborValue reply = co_await callChannel(messenger_, channel::kDocumentsChannel, method::kGet,
                                                   pathArgs(path), ErrorKind::Cloud);
     const QCborMap map = reply.toMap();
-    if (!map.value(QStringLiteral("exists")).toBool())
+    if (!map.value(key::kExists).toBool())
         co_return std::nullopt;
-    co_return map.value(QStringLiteral("data")).toMap();
+    co_return map.value(key::kData).toMap();
 }
 
 QCoro::Task<> ChannelDocumentClient::set(const DocumentPath& path, const QCborMap& data, WriteMode mode)
 {
     QCborMap args = pathArgs(path);
-    args.insert(QStringLiteral("data"), data);
-    args.insert(QStringLiteral("merge"), mode == WriteMode::Merge);
-    co_await callChannel(messenger_, channel::kDocumentsChannel, QStringLiteral("set"), std::move(args), ErrorKind::Cloud);
+    args.insert(key::kData, data);
+    args.insert(key::kMerge, mode == WriteMode::Merge);
+    co_await callChannel(messenger_, channel::kDocumentsChannel, method::kSet, std::move(args), ErrorKind::Cloud);
 }
 
 ChannelCloudClients::ChannelCloudClients(engine::AppMessenger& messenger)
@@ -225,7 +226,7 @@ ChannelCloudClients::ChannelCloudClients(engine::AppMessenger& messenger)
 QCoro::Task<> ChannelCloudClients::initializeApp(const CloudOptions& options)
 {
     co_await core_.initializeApp(options);
-    auth_.adoptPluginConstants(core_.pluginConstants(QString::fromLatin1(CV_CLOUD_AUTH_PLUGIN)));
+    auth_.adoptPluginConstants(core_.pluginConstants(channel::kAuthPlugin));
 }
 
 } // namespace cv::cloud

@@ -1,16 +1,20 @@
 #include "AppOptions.h"
 
+#include <corvalind/cloud/channel/ChannelProtocol.h>
+
 namespace cv::cloud::native {
+
+namespace key = channel::key;
 
 AppOptions AppOptions::fromMap(const QCborMap& map)
 {
     AppOptions options;
-    options.apiKey = map.value(QStringLiteral("apiKey")).toString();
-    options.appId = map.value(QStringLiteral("appId")).toString();
-    options.messagingSenderId = map.value(QStringLiteral("messagingSenderId")).toString();
-    options.projectId = map.value(QStringLiteral("projectId")).toString();
-    options.authDomain = map.value(QStringLiteral("authDomain")).toString();
-    options.storageBucket = map.value(QStringLiteral("storageBucket")).toString();
+    options.apiKey = map.value(key::kApiKey).toString();
+    options.appId = map.value(key::kAppId).toString();
+    options.messagingSenderId = map.value(key::kMessagingSenderId).toString();
+    options.projectId = map.value(key::kProjectId).toString();
+    options.authDomain = map.value(key::kAuthDomain).toString();
+    options.storageBucket = map.value(key::kStorageBucket).toString();
     return options;
 }
 

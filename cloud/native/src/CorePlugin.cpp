@@ -3,11 +3,14 @@
 #include "NativeCloudContext.h"
 #include "NativeError.h"
 
+#include <corvalind/cloud/channel/ChannelProtocol.h>
 #include <corvalind/cloud/native/plugins.h>
 
 #include <QPointer>
 
 namespace cv::cloud::native {
+
+namespace key = channel::key;
 
 CorePlugin::CorePlugin(CvPluginRegistrar* registrar)
     : ChannelPlugin(registrar, channel::kCoreChannel, QStringLiteral("internal"))
@@ -22,14 +25,14 @@ CorePlugin::~CorePlugin()
 
 QCoro::Task<QCborValue> CorePlugin::handle(const channel::Call& call)
 {
-    if (call.method == QLatin1String("initializeApp"))
+    if (call.method == channel::method::kInitializeApp)
         co_return co_await initializeApp(call.args);
     throw NativeError(QStringLiteral("unimplemented"), QStringLiteral("Unknown method %1.").arg(call.method));
 }
 
 QCoro::Task<QCborValue> CorePlugin::initializeApp(const QCborMap& args)
 {
-    const AppOptions options = AppOptions::fromMap(args.value(QStringLiteral("options")).toMap());
+    const AppOptions options = AppOptions::fromMap(args.value(key::kOptions).toMap());
     if (options.apiKey.isEmpty() || options.projectId.isEmpty() || options.appId.isEmpty())
         throw NativeError(QStringLiteral("invalid-argument"), QStringLiteral("The app needs an API key, an app id and a project id."));
     if (context_.options() && !(*context_.options() == options))
@@ -43,12 +46,12 @@ QCoro::Task<QCborValue> CorePlugin::initializeApp(const QCborMap& args)
     for (const auto& [pluginName, initialize] : initializers) {
         QCborValue value = co_await initialize(options);
         if (!self)
-            throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The engine ended."));
+            throw cancelled();
         constants.insert(pluginName, value);
     }
     QCborMap reply;
-    reply.insert(QStringLiteral("name"), QStringLiteral("[DEFAULT]"));
-    reply.insert(QStringLiteral("pluginConstants"), constants);
+    reply.insert(key::kName, channel::kDefaultAppName);
+    reply.insert(key::kPluginConstants, constants);
     co_return reply;
 }
 

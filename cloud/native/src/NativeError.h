@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 
 #include <optional>
@@ -22,5 +23,16 @@ private:
     QString code_;
     std::optional<QString> message_;
 };
+
+// What a call ends with when its half went away meanwhile.
+inline NativeError cancelled()
+{
+    return NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+}
+
+inline bool isCancelled(const NativeError& error)
+{
+    return error.code() == QLatin1String("cancelled");
+}
 
 } // namespace cv::cloud::native

@@ -1,7 +1,7 @@
 // The shell's account and profile operations on the fake clients: what each one calls,
 // what it changes, what it writes into the profile document, and which errors pass on.
-#include "OperationResult.h"
 #include "ShellFixture.h"
+#include "support/TaskOutcome.h"
 
 #include "shell/ProfileDocument.h"
 
@@ -23,9 +23,8 @@ using cv::cloud::CloudUser;
 using cv::cloud::WriteMode;
 using Fields = briefing::AppShellState::Fields;
 
-using operation_result::keep;
-using operation_result::Result;
-using operation_result::run;
+using testing_support::run;
+using Result = testing_support::TaskOutcome<>;
 
 namespace {
 
@@ -473,8 +472,7 @@ TEST_F(Operations, ALoginWhoseAccountIsGoneAfterTheReloadIsUserNotFound)
     auth.setCurrentUser(std::nullopt);
     testing_support::Gate gate;
     auth.holdNext(QStringLiteral("reload"), gate);
-    auto result = std::make_shared<Result>();
-    keep(state().login(kEmail, kPassword), result);
+    const auto result = testing_support::start(state().login(kEmail, kPassword));
     ASSERT_TRUE(testing_support::waitUntil([&] { return gate.waiting() == 1; }, 2000));
     auth.setCurrentUser(std::nullopt); // signed out meanwhile
     gate.open();
@@ -501,8 +499,7 @@ TEST_P(ShellGone, AnOperationThatEndsAfterTheShellWentEndsQuietly)
     auth.setCurrentUser(signedIn(GetParam().verified));
     testing_support::Gate gate;
     auth.holdNext(QLatin1String(GetParam().heldMethod), gate);
-    auto result = std::make_shared<Result>();
-    keep(GetParam().operation(state()), result);
+    const auto result = testing_support::start(GetParam().operation(state()));
     ASSERT_TRUE(testing_support::waitUntil([&] { return gate.waiting() == 1; }, 2000));
     app.reset();
     gate.open();

@@ -1,8 +1,8 @@
 // An operation acts only for the reader it began for: when another reader signs in, or
 // the reader signs out, while one of its calls waits, it ends without applying what it
 // got and without writing for anyone.
-#include "OperationResult.h"
 #include "ShellFixture.h"
+#include "support/TaskOutcome.h"
 
 #include <QCborArray>
 #include <gtest/gtest.h>
@@ -13,9 +13,8 @@ using briefing::AppLanguage;
 using briefing::Screen;
 using cv::cloud::CloudUser;
 using Fields = briefing::AppShellState::Fields;
-using operation_result::keep;
-using operation_result::Result;
-using operation_result::run;
+using testing_support::run;
+using Result = testing_support::TaskOutcome<>;
 
 namespace {
 
@@ -99,8 +98,7 @@ TEST_P(OperationsForTheReaderTheyBeganFor, ApplyAndWriteNothingOnceTheReaderHasC
         auth.holdNext(QLatin1String(c.heldMethod), gate);
     else
         documents.holdNext(QLatin1String(c.heldMethod), gate);
-    auto result = std::make_shared<Result>();
-    keep(c.begin(*this), result);
+    const auto result = testing_support::start(c.begin(*this));
     ASSERT_TRUE(testing_support::waitUntil([&] { return gate.waiting() == 1; }, 2000)) << c.heldMethod << " was not called";
 
     c.meanwhile(*this);
@@ -149,7 +147,7 @@ QCoro::Task<> saveForA(ReaderChange& t)
     t.signInA(true);
     [&t] { ASSERT_TRUE(run(t.state().restoreSession()).ok()); }();
     t.state().toggleGenre(QStringLiteral("映画"));
-    return operation_result::nothing();
+    return testing_support::nothing();
 }
 
 void bLogsIn(ReaderChange& t)
@@ -204,8 +202,7 @@ TEST_F(ReaderChange, TheCheckOfAReaderWhoLeftWritesNothingIntoTheNextReadersDocu
     ASSERT_TRUE(run(state().startVerification(kEmailA, QStringLiteral("41"), kPassword)).ok());
     auth.verify(kEmailA);
     auth.holdNext(QStringLiteral("reload"), reload);
-    auto check = std::make_shared<Result>();
-    keep(state().completeVerification(), check);
+    const auto check = testing_support::start(state().completeVerification());
     state().backFromVerification();
     logInB();
     const QCborMap storedB = documents.documents.value(keyOf(uidB));

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using testing_support::settle;
+
 // The whole app on fake clients and a virtual clock, in a window of the runner's size.
 class ShellFixture : public ::testing::Test {
 protected:
@@ -52,13 +54,6 @@ protected:
     QAbstractButton* control(const char* objectName) const
     {
         return testing_support::findByName<QAbstractButton>(app.get(), QString::fromLatin1(objectName));
-    }
-
-    // Lets the fake clients' replies and queued work run.
-    static void settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
     }
 
     testing_support::FakeCore core;

@@ -2,13 +2,13 @@
 // instead of waiting for tokens to expire.
 #include "CloudTarget.h"
 #include "FakeCredentialBackend.h"
-#include "Outcome.h"
+#include "support/TaskOutcome.h"
 
 #include "auth/AuthSession.h"
 #include "auth/CredentialStore.h"
 #include "rest/RestTransport.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using cv::cloud::native::CredentialStore;
 using cv::cloud::native::RestTransport;
 using cv::cloud::native::ServiceEndpoints;
 using native_test::CloudTarget;
-using native_test::finish;
+using testing_support::finish;
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(AuthSessionTest, AReloadThatFindsTheAddressNewlyVerifiedTakesATokenThatSa
 TEST_F(AuthSessionTest, SignOutDuringARefreshIsNotUndoneByItsAnswer)
 {
     offsetMs = 2 * 3600 * 1000;
-    auto refreshing = native_test::start(session->idToken(false));
+    auto refreshing = testing_support::start(session->idToken(false));
     ASSERT_TRUE(finish(session->signOut()).ok());
     ASSERT_TRUE(testing_support::waitUntil([&] { return refreshing->finished; }));
     EXPECT_FALSE(session->currentUser().has_value());
@@ -157,7 +157,7 @@ TEST_P(KeptAccount, IsTakenOnlyWhenNobodySignedInOrOutWhileTheStoreWasRead)
     store->entry = earlierStore->entry;
     store->read = native_test::FakeCredentialBackend::Mode::hold;
     std::unique_ptr<AuthSession> next = sessionOn(store);
-    auto restoring = native_test::start(next->restore());
+    auto restoring = testing_support::start(next->restore());
     EXPECT_FALSE(next->currentUserKnown());
 
     QString signedUpUid;

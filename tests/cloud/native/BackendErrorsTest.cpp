@@ -1,7 +1,7 @@
 // Backend answers -> the clients' error codes and messages.
 #include "rest/BackendErrors.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <gtest/gtest.h>
 

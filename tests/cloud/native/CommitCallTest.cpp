@@ -3,7 +3,7 @@
 
 #include "NativeError.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <corvalind/cloud/channel/ChannelCodec.h>
 

@@ -2,7 +2,7 @@
 // there, is given up for the run and said so once; a sign-out never counts a removal
 // that did not answer; a write that lands after the bound does not outlive the run.
 #include "FakeCredentialBackend.h"
-#include "Outcome.h"
+#include "support/TaskOutcome.h"
 
 #include "auth/CredentialStore.h"
 
@@ -10,7 +10,7 @@
 
 using cv::cloud::native::CredentialStore;
 using native_test::FakeCredentialBackend;
-using native_test::finish;
+using testing_support::finish;
 using Mode = FakeCredentialBackend::Mode;
 
 namespace {
@@ -26,7 +26,7 @@ struct StoreUnderTest {
 
 enum class Operation { read, write, remove };
 
-native_test::Outcome<void> run(CredentialStore& store, Operation operation)
+testing_support::TaskOutcome<void> run(CredentialStore& store, Operation operation)
 {
     switch (operation) {
     case Operation::read:

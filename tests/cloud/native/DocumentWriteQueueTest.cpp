@@ -5,7 +5,7 @@
 #include "documents/PendingWriteStore.h"
 #include "support/VirtualClock.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <corvalind/cloud/channel/ChannelCodec.h>
 

@@ -7,7 +7,7 @@
 
 #include "auth/CredentialStore.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 using cv::cloud::CloudUser;
 using native_test::CloudTarget;
-using native_test::finish;
+using testing_support::finish;
 using native_test::NativeClients;
 using native_test::ProbeRun;
 using native_test::ProbeStore;

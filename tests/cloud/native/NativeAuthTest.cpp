@@ -13,7 +13,7 @@
 using cv::cloud::CloudUser;
 using cv::cloud::UserCredential;
 using native_test::CloudTarget;
-using native_test::finish;
+using testing_support::finish;
 using native_test::NativeClients;
 
 namespace {

@@ -43,10 +43,10 @@ cv::cloud::CloudOptions NativeClients::demoOptions()
     return cv::cloud::CloudOptions::fromEnvironment(none);
 }
 
-Outcome<void> NativeClients::initialize(const cv::cloud::CloudOptions& options)
+testing_support::TaskOutcome<void> NativeClients::initialize(const cv::cloud::CloudOptions& options)
 {
-    Outcome<void> initialized = finish(clients_->initializeApp(options));
-    if (initialized.ok() && !finish(clients_->clients().auth.whenCurrentUserKnown()).ok())
+    testing_support::TaskOutcome<void> initialized = testing_support::finish(clients_->initializeApp(options));
+    if (initialized.ok() && !testing_support::finish(clients_->clients().auth.whenCurrentUserKnown()).ok())
         initialized.error = std::make_exception_ptr(
             cv::cloud::CloudError(QStringLiteral("timeout"), QStringLiteral("the kept account never became known")));
     return initialized;

@@ -2,7 +2,7 @@
 // runner registers them (documents, then auth, then core), talking to the CloudTarget.
 #pragma once
 
-#include "Outcome.h"
+#include "support/TaskOutcome.h"
 #include "support/EngineHarness.h"
 
 #include <corvalind/cloud/ChannelCloudClients.h>
@@ -32,7 +32,7 @@ public:
     static cv::cloud::CloudOptions demoOptions();
 
     // Initialises the default app and waits until the account kept by an earlier run is known.
-    Outcome<void> initialize(const cv::cloud::CloudOptions& options = demoOptions());
+    testing_support::TaskOutcome<void> initialize(const cv::cloud::CloudOptions& options = demoOptions());
 
     cv::cloud::AuthClient& auth() { return clients_->clients().auth; }
     cv::cloud::DocumentClient& documents() { return clients_->clients().documents; }

@@ -4,6 +4,7 @@
 #include "NativeClients.h"
 
 #include "NativeCloudContext.h"
+#include "NativeError.h"
 
 #include <corvalind/cloud/CloudError.h>
 
@@ -16,7 +17,7 @@ using cv::cloud::DocumentClient;
 using cv::cloud::DocumentPath;
 using cv::cloud::WriteMode;
 using native_test::CloudTarget;
-using native_test::finish;
+using testing_support::finish;
 using native_test::NativeClients;
 
 namespace {
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, MalformedPath, ::testing::Values("", "a/b", "..", 
 TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
 {
     constexpr int kSaves = 24;
-    std::vector<std::shared_ptr<native_test::Outcome<void>>> saves;
+    std::vector<std::shared_ptr<testing_support::TaskOutcome<void>>> saves;
     QCborArray genres;
     for (int i = 0; i < kSaves; ++i) {
         genres.append(QStringLiteral("topic %1").arg(i));
@@ -177,7 +178,7 @@ TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
         QCborArray details;
         for (int j = 0; j < (kSaves - i) * 20; ++j)
             details.append(QStringLiteral("detail %1").arg(j));
-        saves.push_back(native_test::start(clients.documents().set(
+        saves.push_back(testing_support::start(clients.documents().set(
             profile(), fields({{"selectedGenres", genres}, {"selectedDetails", details}, {"updatedAt", DocumentClient::serverTimestamp()}}),
             WriteMode::Merge)));
     }
@@ -193,11 +194,11 @@ TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
 TEST_F(NativeDocuments, SavesMadeBeforeASignOutAreStillWritten)
 {
     // The second save waits for the first; the reader signs out meanwhile.
-    const auto first = native_test::start(
+    const auto first = testing_support::start(
         clients.documents().set(profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム")}}}), WriteMode::Merge));
-    const auto second = native_test::start(clients.documents().set(
+    const auto second = testing_support::start(clients.documents().set(
         profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("暮らし")}}}), WriteMode::Merge));
-    const auto signOut = native_test::start(clients.auth().signOut());
+    const auto signOut = testing_support::start(clients.auth().signOut());
     ASSERT_TRUE(testing_support::waitUntil([&] { return first->finished && second->finished && signOut->finished; }, 20000));
     EXPECT_TRUE(first->ok()) << first->describe();
     EXPECT_TRUE(second->ok()) << second->describe();
@@ -213,26 +214,33 @@ TEST_F(NativeDocuments, SavesMadeBeforeASignOutAreStillWritten)
     EXPECT_EQ(genres.size(), 2) << stored.body.constData();
 }
 
-// Hands out a token the database refuses until it is asked for a fresh one.
+// What a forced refresh of the token gives.
+enum class Refresh { helps, stillRefused, unreachable };
+
+// Hands out a token the database refuses; a fresh one only when asked for one and the
+// refresh helps.
 class StaleTokenSource final : public cv::cloud::native::IdTokenSource {
 public:
-    StaleTokenSource(QString fresh, bool refreshHelps) : fresh_(std::move(fresh)), refreshHelps_(refreshHelps) {}
+    StaleTokenSource(QString fresh, Refresh refresh) : fresh_(std::move(fresh)), refresh_(refresh) {}
     QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override
     {
         requests.push_back(forceRefresh);
-        co_return forceRefresh && refreshHelps_ ? fresh_ : QStringLiteral("expired.token.value");
+        if (forceRefresh && refresh_ == Refresh::unreachable)
+            throw cv::cloud::native::NativeError(QStringLiteral("network-request-failed"));
+        co_return forceRefresh && refresh_ == Refresh::helps ? fresh_ : QStringLiteral("expired.token.value");
     }
     std::vector<bool> requests;
 
 private:
     QString fresh_;
-    bool refreshHelps_;
+    Refresh refresh_;
 };
 
 struct RetryCase {
     const char* name;
-    bool refreshHelps;
-    const char* code; // empty: the read succeeds
+    bool write; // else a read
+    Refresh refresh;
+    const char* code; // empty: the call succeeds
     friend void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -240,22 +248,32 @@ class RefusedToken : public ::testing::TestWithParam<RetryCase> {};
 
 TEST_P(RefusedToken, IsRefreshedOnceAndTheCallSentAgain)
 {
+    const RetryCase& c = GetParam();
     ASSERT_TRUE(CloudTarget::ensureStarted().isEmpty());
     const auto account = CloudTarget::get().authRest().signUp(CloudTarget::uniqueEmail("retry"), kPassword);
     ASSERT_TRUE(account.has_value());
     NativeClients clients({.documents = true, .auth = false});
     ASSERT_TRUE(clients.initialize().ok());
-    StaleTokenSource source(account->idToken, GetParam().refreshHelps);
+    StaleTokenSource source(account->idToken, c.refresh);
     clients.context().setIdTokenSource(&source);
 
-    const auto got = finish(clients.documents().get({QStringLiteral("users"), account->uid}));
+    const DocumentPath path{QStringLiteral("users"), account->uid};
+    const auto expect = [&](const auto& outcome) { EXPECT_EQ(outcome.code(), QLatin1String(c.code)) << outcome.describe(); };
+    if (c.write)
+        expect(finish(clients.documents().set(path, fields({{"language", QStringLiteral("en")}}), WriteMode::Merge)));
+    else
+        expect(finish(clients.documents().get(path)));
     clients.context().setIdTokenSource(nullptr);
-    EXPECT_EQ(got.code(), QLatin1String(GetParam().code)) << got.describe();
     EXPECT_EQ(source.requests, (std::vector<bool>{false, true}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Retries, RefusedToken,
-                         ::testing::Values(RetryCase{"refreshHelps", true, ""}, RetryCase{"stillRefused", false, "unauthenticated"}),
+                         ::testing::Values(RetryCase{"refreshHelps", false, Refresh::helps, ""},
+                                           RetryCase{"stillRefused", false, Refresh::stillRefused, "unauthenticated"},
+                                           RetryCase{"refreshUnreachable", false, Refresh::unreachable, "unavailable"},
+                                           RetryCase{"writeRefreshHelps", true, Refresh::helps, ""},
+                                           RetryCase{"writeStillRefused", true, Refresh::stillRefused, "unauthenticated"},
+                                           RetryCase{"writeRefreshUnreachable", true, Refresh::unreachable, "unavailable"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

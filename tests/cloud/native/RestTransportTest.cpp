@@ -1,6 +1,6 @@
 // The transport's bounds: no answer, no listener, a URL it will not use, and its end
 // while a call is under way.
-#include "Outcome.h"
+#include "support/TaskOutcome.h"
 #include "SilentServer.h"
 
 #include "rest/RestTransport.h"
@@ -13,7 +13,7 @@
 using cv::cloud::native::RestRequest;
 using cv::cloud::native::RestResponse;
 using cv::cloud::native::RestTransport;
-using native_test::finish;
+using testing_support::finish;
 using native_test::SilentServer;
 
 namespace {
@@ -78,7 +78,7 @@ TEST(RestTransport, ACallUnderWayWhenTheTransportGoesEndsAsCancelled)
 {
     SilentServer silent;
     auto transport = std::make_unique<RestTransport>(std::chrono::milliseconds(60000));
-    auto outcome = native_test::start(transport->send(RestRequest::get(at(silent.port()))));
+    auto outcome = testing_support::start(transport->send(RestRequest::get(at(silent.port()))));
     ASSERT_TRUE(testing_support::waitUntil([&] { return silent.connections() == 1; }));
     transport.reset();
     ASSERT_TRUE(testing_support::waitUntil([&] { return outcome->finished; }));

@@ -1,6 +1,6 @@
 #include "support/localcloud/LocalCloudClient.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QEventLoop>
 #include <QNetworkProxy>

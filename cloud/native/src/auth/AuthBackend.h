@@ -19,19 +19,27 @@ public:
     }
 
     const ServiceEndpoints& endpoints() const { return endpoints_; }
+    RestTransport& transport() const { return transport_; }
 
     template<typename Call>
     QCoro::Task<typename Call::Response> send(Call call)
     {
         const RestRequest request = call.request(endpoints_);
         const RestResponse response = co_await transport_.send(request);
+        co_return read<Call>(response);
+    }
+
+    // The call's response in an answer, for a call sent otherwise.
+    template<typename Call>
+    static typename Call::Response read(const RestResponse& response)
+    {
         if (!response.ok())
             throw authFailure(response);
         std::optional<typename Call::Response> parsed = Call::parse(response.json.toMap());
         if (!response.json.isMap() || !parsed)
             throw NativeError(QStringLiteral("internal-error"),
                               QStringLiteral("The authentication service's answer could not be read."));
-        co_return std::move(*parsed);
+        return std::move(*parsed);
     }
 
 private:

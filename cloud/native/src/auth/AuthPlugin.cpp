@@ -7,11 +7,15 @@
 #include "rest/RestTransport.h"
 #include "rest/ServiceEndpoints.h"
 
+#include <corvalind/cloud/channel/ChannelProtocol.h>
 #include <corvalind/cloud/native/plugins.h>
 
 #include <QPointer>
 
 namespace cv::cloud::native {
+
+namespace key = channel::key;
+namespace method = channel::method;
 
 namespace {
 
@@ -20,9 +24,9 @@ QCborValue accountValue(const std::optional<SignedInAccount>& account)
     if (!account)
         return QCborValue(QCborValue::Null);
     QCborMap map;
-    map.insert(QStringLiteral("uid"), account->uid);
-    map.insert(QStringLiteral("email"), account->email ? QCborValue(*account->email) : QCborValue(QCborValue::Null));
-    map.insert(QStringLiteral("emailVerified"), account->emailVerified);
+    map.insert(key::kUid, account->uid);
+    map.insert(key::kEmail, account->email ? QCborValue(*account->email) : QCborValue(QCborValue::Null));
+    map.insert(key::kEmailVerified, account->emailVerified);
     return map;
 }
 
@@ -39,16 +43,16 @@ AuthPlugin::AuthPlugin(CvPluginRegistrar* registrar)
     , context_(NativeCloudContext::acquire(messenger()))
     , transport_(new RestTransport(RestTransport::timeoutFromEnvironment(), this))
 {
-    context_.addInitializer(QStringLiteral(CV_CLOUD_AUTH_PLUGIN), [self = QPointer<AuthPlugin>(this)](const AppOptions& options) {
+    context_.addInitializer(channel::kAuthPlugin, [self = QPointer<AuthPlugin>(this)](const AppOptions& options) {
         if (!self)
-            throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+            throw cancelled();
         return self->initialize(options);
     });
 }
 
 AuthPlugin::~AuthPlugin()
 {
-    context_.removeInitializer(QStringLiteral(CV_CLOUD_AUTH_PLUGIN));
+    context_.removeInitializer(channel::kAuthPlugin);
     if (session_ && context_.idTokenSource() == session_)
         context_.setIdTokenSource(nullptr);
     NativeCloudContext::release(messenger());
@@ -82,7 +86,7 @@ QCoro::Task<> AuthPlugin::restoreKeptAccount(QPointer<AuthSession> session)
 void AuthPlugin::announceState()
 {
     ++stateSerial_;
-    notifyApp(QStringLiteral("authStateChanged"), withAuthState());
+    notifyApp(method::kAuthStateChanged, withAuthState());
 }
 
 AuthSession& AuthPlugin::requireSession() const
@@ -94,9 +98,9 @@ AuthSession& AuthPlugin::requireSession() const
 
 QCborMap AuthPlugin::withAuthState(QCborMap map) const
 {
-    map.insert(QStringLiteral("currentUser"), accountValue(session_ ? session_->currentUser() : std::nullopt));
-    map.insert(QStringLiteral("currentUserKnown"), !session_ || session_->currentUserKnown());
-    map.insert(QStringLiteral("stateSerial"), stateSerial_);
+    map.insert(key::kCurrentUser, accountValue(session_ ? session_->currentUser() : std::nullopt));
+    map.insert(key::kCurrentUserKnown, !session_ || session_->currentUserKnown());
+    map.insert(key::kStateSerial, stateSerial_);
     return map;
 }
 
@@ -116,30 +120,31 @@ QCoro::Task<> AuthPlugin::sendEmailVerification(QString uid)
 QCoro::Task<QCborValue> AuthPlugin::handle(const channel::Call& call)
 {
     QPointer<AuthPlugin> self(this);
-    const QString& method = call.method;
-    const QString email = call.args.value(QStringLiteral("email")).toString();
-    const QString password = call.args.value(QStringLiteral("password")).toString();
-    const QString uid = call.args.value(QStringLiteral("uid")).toString();
+    const QString& name = call.method;
+    const QString email = call.args.value(key::kEmail).toString();
+    const QString password = call.args.value(key::kPassword).toString();
+    const QString uid = call.args.value(key::kUid).toString();
     std::optional<SignedInAccount> user;
 
-    if (method == QLatin1String("createUserWithEmailAndPassword"))
+    const bool signsIn = name == method::kCreateUserWithEmailAndPassword || name == method::kSignInWithEmailAndPassword;
+    if (name == method::kCreateUserWithEmailAndPassword)
         user = co_await requireSession().signUp(email, password);
-    else if (method == QLatin1String("signInWithEmailAndPassword"))
+    else if (name == method::kSignInWithEmailAndPassword)
         user = co_await requireSession().signIn(email, password);
-    else if (method == QLatin1String("reload"))
+    else if (name == method::kReload)
         co_await requireSession().reload(uid);
-    else if (method == QLatin1String("sendEmailVerification"))
+    else if (name == method::kSendEmailVerification)
         co_await sendEmailVerification(uid);
-    else if (method == QLatin1String("signOut"))
+    else if (name == method::kSignOut)
         co_await requireSession().signOut();
     else
-        throw NativeError(QStringLiteral("unimplemented"), QStringLiteral("Unknown method %1.").arg(method));
+        throw NativeError(QStringLiteral("unimplemented"), QStringLiteral("Unknown method %1.").arg(name));
 
     if (!self)
-        throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+        throw cancelled();
     QCborMap reply;
-    if (method == QLatin1String("createUserWithEmailAndPassword") || method == QLatin1String("signInWithEmailAndPassword"))
-        reply.insert(QStringLiteral("user"), accountValue(user));
+    if (signsIn)
+        reply.insert(key::kUser, accountValue(user));
     co_return withAuthState(reply);
 }
 

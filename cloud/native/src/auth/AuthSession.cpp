@@ -6,8 +6,9 @@
 #include "auth/SignInWithPasswordCall.h"
 #include "auth/SignUpCall.h"
 #include "auth/TokenRefreshCall.h"
+#include "rest/SendWithFreshToken.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QDateTime>
 #include <QPointer>
@@ -17,11 +18,6 @@
 namespace cv::cloud::native {
 
 namespace {
-
-NativeError cancelled()
-{
-    return NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
-}
 
 // No text: a page that shows one has its own for a reader who is not signed in.
 NativeError noCurrentUser()
@@ -168,7 +164,7 @@ QCoro::Task<> AuthSession::restoreKept(quint64 generation)
         co_await refresh();
     } catch (const NativeError& error) {
         // A refused token has been forgotten already; without an answer the account stays.
-        if (error.code() == QLatin1String("cancelled"))
+        if (isCancelled(error))
             throw;
     }
 }
@@ -240,18 +236,18 @@ QCoro::Task<QString> AuthSession::requireIdToken(bool forceRefresh)
 template<typename Call>
 QCoro::Task<typename Call::Response> AuthSession::sendWithIdToken(Call call)
 {
-    QPointer<AuthSession> self(this);
-    call.idToken = co_await requireIdToken(false);
-    try {
-        co_return co_await backend_.send(call);
-    } catch (const NativeError& error) {
-        if (!isStaleIdToken(error.code()))
-            throw;
-    }
-    if (!self)
-        throw cancelled();
-    call.idToken = co_await requireIdToken(true);
-    co_return co_await backend_.send(call);
+    const QString token = co_await requireIdToken(false);
+    const std::function<RestRequest(const QString&)> request = [call, endpoints = backend_.endpoints()](const QString& idToken) {
+        Call withToken = call;
+        withToken.idToken = idToken;
+        return withToken.request(endpoints);
+    };
+    const std::function<bool(const RestResponse&)> refusesToken = [](const RestResponse& answer) {
+        return !answer.ok() && isStaleIdToken(authFailure(answer).code());
+    };
+    const std::function<QCoro::Task<QString>()> freshToken = [this] { return requireIdToken(true); };
+    const RestResponse answer = co_await sendWithFreshToken(this, backend_.transport(), token, request, refusesToken, freshToken);
+    co_return AuthBackend::read<Call>(answer);
 }
 
 QCoro::Task<SignedInAccount> AuthSession::signUp(QString email, QString password)
@@ -316,7 +312,7 @@ QCoro::Task<> AuthSession::reload(QString uid)
     try {
         co_await refresh();
     } catch (const NativeError& error) {
-        if (error.code() == QLatin1String("cancelled"))
+        if (isCancelled(error))
             throw;
     }
 }

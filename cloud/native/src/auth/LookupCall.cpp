@@ -2,7 +2,7 @@
 
 #include "auth/TokenGrant.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 

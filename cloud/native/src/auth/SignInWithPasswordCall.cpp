@@ -1,6 +1,6 @@
 #include "auth/SignInWithPasswordCall.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 namespace cv::cloud::native {
 

@@ -1,6 +1,6 @@
 #include "auth/SignUpCall.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 namespace cv::cloud::native {
 

@@ -6,7 +6,7 @@
 
 namespace cv::cloud::native {
 
-// securetoken token with grant_type refresh_token: a new ID token for a refresh token.
+// token with grant_type refresh_token: a new ID token for a refresh token.
 struct TokenRefreshCall {
     QString refreshToken;
 

@@ -2,8 +2,8 @@
 
 #include "NativeError.h"
 
-#include "cloud/common/FirestoreValues.h"
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/DocumentValues.h>
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <corvalind/cloud/channel/ChannelCodec.h>
 
@@ -85,7 +85,7 @@ QCborMap CommitCall::body() const
 
     QCborMap update;
     update.insert(QStringLiteral("name"), documentName);
-    update.insert(QStringLiteral("fields"), cv::cloud::firestore::encodeFields(values));
+    update.insert(QStringLiteral("fields"), cv::cloud::values::encodeFields(values));
     QCborMap write;
     write.insert(QStringLiteral("update"), update);
     if (merge) {

@@ -2,7 +2,7 @@
 
 #include "documents/PendingWriteStore.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <corvalind/engine/TimerSource.h>
 
@@ -117,7 +117,7 @@ DocumentWriteQueue::DocumentWriteQueue(Sender sender, Timers timers) : sender_(s
 
 DocumentWriteQueue::~DocumentWriteQueue()
 {
-    const NativeError closing(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+    const NativeError closing = cancelled();
     for (auto& [key, lane] : lanes_) {
         lane->closed = true;
         lane->retry.reset();

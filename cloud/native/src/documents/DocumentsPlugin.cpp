@@ -10,30 +10,34 @@
 #include "documents/PendingWrites.h"
 #include "rest/BackendErrors.h"
 #include "rest/RestTransport.h"
+#include "rest/SendWithFreshToken.h"
 
+#include <corvalind/cloud/channel/ChannelProtocol.h>
 #include <corvalind/cloud/native/plugins.h>
 
 #include <QPointer>
 
 namespace cv::cloud::native {
 
+namespace key = channel::key;
+
 namespace {
 
-NativeError cancelled()
-{
-    return NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
-}
-
 // A collection or document id names one path segment and nothing else.
-QString checkedSegment(const QCborMap& args, const char* name)
+QString checkedSegment(const QCborMap& args, QLatin1String name)
 {
-    const QCborValue value = args.value(QLatin1String(name));
+    const QCborValue value = args.value(name);
     const QString text = value.toString();
     if (!value.isString() || text.isEmpty() || text.contains(QLatin1Char('/')) || text == QLatin1String(".")
         || text == QLatin1String(".."))
-        throw NativeError(QStringLiteral("invalid-argument"),
-                          QStringLiteral("\"%1\" is not a valid %2.").arg(text, QLatin1String(name)));
+        throw NativeError(QStringLiteral("invalid-argument"), QStringLiteral("\"%1\" is not a valid %2.").arg(text, name));
     return text;
+}
+
+// The database refuses an expired token (or one its clock finds not yet valid) with 401.
+bool refusesToken(const RestResponse& response)
+{
+    return response.httpStatus == 401;
 }
 
 // What one try of a write came to, from the database's answer. `ofAnAccount`: the write
@@ -70,7 +74,7 @@ DocumentsPlugin::DocumentsPlugin(CvPluginRegistrar* registrar)
             return sendWrite(std::move(uid), std::move(call), std::move(tokenWhenMade));
         },
         [this]() -> cv::engine::TimerSource& { return timers(); });
-    context_.addInitializer(QStringLiteral(CV_CLOUD_DOCUMENTS_PLUGIN), [self = QPointer<DocumentsPlugin>(this)](const AppOptions& options) {
+    context_.addInitializer(channel::kDocumentsPlugin, [self = QPointer<DocumentsPlugin>(this)](const AppOptions& options) {
         if (!self)
             throw cancelled();
         return self->initialize(options);
@@ -81,7 +85,7 @@ DocumentsPlugin::~DocumentsPlugin()
 {
     // Before the transport goes: writes under way end as cancelled and stay kept.
     writes_.reset();
-    context_.removeInitializer(QStringLiteral(CV_CLOUD_DOCUMENTS_PLUGIN));
+    context_.removeInitializer(channel::kDocumentsPlugin);
     NativeCloudContext::release(messenger());
 }
 
@@ -110,9 +114,9 @@ const ServiceEndpoints& DocumentsPlugin::requireEndpoints() const
 
 QCoro::Task<QCborValue> DocumentsPlugin::handle(const channel::Call& call)
 {
-    if (call.method == QLatin1String("get"))
+    if (call.method == channel::method::kGet)
         co_return co_await get(call.args);
-    if (call.method == QLatin1String("set"))
+    if (call.method == channel::method::kSet)
         co_return co_await set(call.args);
     throw NativeError(QStringLiteral("unimplemented"), QStringLiteral("Unknown method %1.").arg(call.method));
 }
@@ -130,7 +134,7 @@ QCoro::Task<QString> DocumentsPlugin::idToken(bool forceRefresh)
         failure = error;
     }
     if (failure) {
-        if (failure->code() == QLatin1String("cancelled"))
+        if (isCancelled(*failure))
             throw *failure;
         // The document client reports in its own codes.
         throw NativeError(failure->code() == QLatin1String("network-request-failed") ? QStringLiteral("unavailable")
@@ -146,41 +150,35 @@ QCoro::Task<DocumentsPlugin::TokenAnswer> DocumentsPlugin::tryIdToken(bool force
     try {
         answer.token = co_await idToken(forceRefresh);
     } catch (const NativeError& error) {
-        if (error.code() == QLatin1String("cancelled"))
+        if (isCancelled(error))
             throw;
         answer.failure = error;
     }
     co_return answer;
 }
 
-QCoro::Task<RestResponse> DocumentsPlugin::sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest,
-                                                          QString token)
+QCoro::Task<QString> DocumentsPlugin::freshTokenFor(QString uid, std::optional<NativeError>& unreachable)
 {
-    QPointer<DocumentsPlugin> self(this);
-    const RestRequest first = makeRequest(token);
-    RestResponse response = co_await transport_->send(first);
-    if (response.httpStatus != 401 || token.isEmpty())
-        co_return response;
-    // The database found the token expired (or its clock runs ahead of ours).
-    if (!self)
-        throw cancelled();
-    token = co_await idToken(true);
-    if (!self)
-        throw cancelled();
-    if (token.isEmpty())
-        co_return response;
-    const RestRequest second = makeRequest(token);
-    co_return co_await transport_->send(second);
+    const TokenAnswer fresh = co_await tryIdToken(true);
+    if (fresh.failure && fresh.failure->code() == QLatin1String("unavailable")) {
+        unreachable = fresh.failure;
+        co_return QString();
+    }
+    if (fresh.token.isEmpty() || (!uid.isEmpty() && idTokenOwner(fresh.token) != uid))
+        co_return QString();
+    co_return QString(fresh.token);
 }
 
 QCoro::Task<QCborValue> DocumentsPlugin::get(QCborMap args)
 {
     const ServiceEndpoints endpoints = requireEndpoints();
-    const GetDocumentCall call{checkedSegment(args, "collection"), checkedSegment(args, "id")};
+    const GetDocumentCall call{checkedSegment(args, key::kCollection), checkedSegment(args, key::kId)};
     const QString documentName = QStringLiteral("%1/%2/%3").arg(endpoints.documentsRoot(), call.collection, call.id);
-    const std::function<RestRequest(const QString&)> makeRequest = [call, endpoints](const QString& token) {
+    const std::function<RestRequest(const QString&)> request = [call, endpoints](const QString& token) {
         return call.request(endpoints, token);
     };
+    const std::function<bool(const RestResponse&)> refuses = refusesToken;
+    const std::function<QCoro::Task<QString>()> freshToken = [this] { return idToken(true); };
     QPointer<DocumentsPlugin> self(this);
     const QString token = co_await idToken(false);
     if (!self)
@@ -192,7 +190,7 @@ QCoro::Task<QCborValue> DocumentsPlugin::get(QCborMap args)
         if (!self)
             throw cancelled();
     }
-    const RestResponse response = co_await sendAuthorized(makeRequest, token);
+    const RestResponse response = co_await sendWithFreshToken(this, *transport_, token, request, refuses, freshToken);
     if (!self)
         throw cancelled();
     QCborMap reply;
@@ -219,18 +217,18 @@ QCoro::Task<QCborValue> DocumentsPlugin::get(QCborMap args)
             exists = true;
         }
     }
-    reply.insert(QStringLiteral("exists"), exists);
-    reply.insert(QStringLiteral("data"), data);
+    reply.insert(key::kExists, exists);
+    reply.insert(key::kData, data);
     co_return reply;
 }
 
 QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
 {
     const ServiceEndpoints endpoints = requireEndpoints();
-    const QString collection = checkedSegment(args, "collection");
-    const QString id = checkedSegment(args, "id");
-    CommitCall call{QStringLiteral("%1/%2/%3").arg(endpoints.documentsRoot(), collection, id),
-                    args.value(QStringLiteral("data")).toMap(), args.value(QStringLiteral("merge")).isTrue()};
+    const QString collection = checkedSegment(args, key::kCollection);
+    const QString id = checkedSegment(args, key::kId);
+    CommitCall call{QStringLiteral("%1/%2/%3").arg(endpoints.documentsRoot(), collection, id), args.value(key::kData).toMap(),
+                    args.value(key::kMerge).isTrue()};
     // Checked now, so that a malformed write fails before it waits for its turn.
     call.body();
 
@@ -278,25 +276,21 @@ QCoro::Task<WriteAttempt> DocumentsPlugin::sendWrite(QString uid, CommitCall cal
                                                                   QStringLiteral("The write's account is not signed in."))};
         }
     }
-    RestRequest request = call.request(endpoints, token);
-    RestResponse response = co_await transport_->send(request);
+    // A token other than the signed-in account's cannot be refreshed: its refusal stands.
+    const std::function<RestRequest(const QString&)> request = [call, endpoints](const QString& idToken) {
+        return call.request(endpoints, idToken);
+    };
+    const std::function<bool(const RestResponse&)> refusesCurrentToken = [tokenIsCurrent](const RestResponse& answer) {
+        return tokenIsCurrent && refusesToken(answer);
+    };
+    std::optional<NativeError> unreachable;
+    const std::function<QCoro::Task<QString>()> freshToken = [this, uid, &unreachable] { return freshTokenFor(uid, unreachable); };
+    const RestResponse response =
+        co_await sendWithFreshToken(this, *transport_, token, request, refusesCurrentToken, freshToken);
     if (!self)
         throw cancelled();
-    if (response.httpStatus == 401 && !token.isEmpty() && tokenIsCurrent) {
-        // Expired, or the database's clock runs ahead of ours: once more with a fresh token.
-        const TokenAnswer fresh = co_await tryIdToken(true);
-        if (!self)
-            throw cancelled();
-        if (fresh.failure && fresh.failure->code() == QLatin1String("unavailable"))
-            co_return WriteAttempt{Outcome::Unreachable, fresh.failure};
-        if (!fresh.token.isEmpty() && (uid.isEmpty() || idTokenOwner(fresh.token) == uid)) {
-            request.bearerToken = fresh.token;
-            response = co_await transport_->send(request);
-            if (!self)
-                throw cancelled();
-        }
-    }
-
+    if (unreachable)
+        co_return WriteAttempt{Outcome::Unreachable, unreachable};
     co_return attemptOf(response, !uid.isEmpty());
 }
 

@@ -39,10 +39,12 @@ private:
     QCoro::Task<QCborValue> initialize(AppOptions options);
     QCoro::Task<QCborValue> get(QCborMap args);
     QCoro::Task<QCborValue> set(QCborMap args);
-    // Sends with `token`; a refusal for the token is retried once with a refreshed one.
-    QCoro::Task<RestResponse> sendAuthorized(std::function<RestRequest(const QString& idToken)> makeRequest, QString token);
     // One try of a queued write, only ever with a token of `uid` (any token for none).
     QCoro::Task<WriteAttempt> sendWrite(QString uid, CommitCall call, QString tokenWhenMade);
+    // A refreshed token of `uid` (of anyone for none) for a write's second send; empty when
+    // there is none. The authentication service's error is left in `unreachable` when it
+    // could not be reached for it.
+    QCoro::Task<QString> freshTokenFor(QString uid, std::optional<NativeError>& unreachable);
     QCoro::Task<QString> idToken(bool forceRefresh);
     // The same, with a failure given back rather than thrown ("cancelled" is still thrown).
     struct TokenAnswer {

@@ -1,6 +1,6 @@
 #include "documents/GetDocumentCall.h"
 
-#include "cloud/common/FirestoreValues.h"
+#include <corvalind/cloud/common/DocumentValues.h>
 
 namespace cv::cloud::native {
 
@@ -17,7 +17,7 @@ std::optional<GetDocumentCall::Response> GetDocumentCall::parse(const QCborMap& 
         return Response{};
     if (!fields.isMap())
         return std::nullopt;
-    std::optional<QCborMap> data = cv::cloud::firestore::decodeFields(fields.toMap());
+    std::optional<QCborMap> data = cv::cloud::values::decodeFields(fields.toMap());
     if (!data)
         return std::nullopt;
     return Response{std::move(*data)};

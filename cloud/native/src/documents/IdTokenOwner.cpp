@@ -1,6 +1,6 @@
 #include "documents/IdTokenOwner.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborMap>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "documents/PendingWrites.h"
 
-#include "cloud/common/FirestoreValues.h"
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/DocumentValues.h>
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <corvalind/cloud/channel/ChannelCodec.h>
 
@@ -54,7 +54,7 @@ QByteArray encodeKept(const KeptDocument& kept)
                 marker.insert(kServerTimestamp, kRequestTime);
                 fields.insert(it.key(), marker);
             } else {
-                fields.insert(it.key(), cv::cloud::firestore::encodeValue(it.value()));
+                fields.insert(it.key(), cv::cloud::values::encodeValue(it.value()));
             }
         }
         QCborMap entry;
@@ -96,7 +96,7 @@ std::optional<KeptDocument> decodeKept(const QByteArray& bytes)
                 write.data.insert(it.key(), channel::serverTimestamp());
                 continue;
             }
-            const std::optional<QCborValue> plain = cv::cloud::firestore::decodeValue(it.value());
+            const std::optional<QCborValue> plain = cv::cloud::values::decodeValue(it.value());
             if (!it.key().isString() || !plain)
                 return std::nullopt;
             write.data.insert(it.key(), *plain);

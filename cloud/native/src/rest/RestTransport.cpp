@@ -3,7 +3,7 @@
 #include "AwaitSignal.h"
 #include "NativeError.h"
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -94,7 +94,7 @@ QCoro::Task<RestResponse> RestTransport::send(RestRequest request)
         co_await awaitSignal(reply, &QNetworkReply::finished);
     // The manager, and every reply with it, goes when the transport does.
     if (!guard)
-        throw NativeError(QStringLiteral("cancelled"), QStringLiteral("The app is closing."));
+        throw cancelled();
     reply->deleteLater();
     timer->stop();
 

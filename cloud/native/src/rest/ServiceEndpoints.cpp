@@ -3,7 +3,6 @@
 #include "NativeError.h"
 #include "rest/RestTransport.h"
 
-
 namespace cv::cloud::native {
 
 namespace {
@@ -30,11 +29,18 @@ QUrl emulatorOrigin(const char* setting, const QString& value)
     return origin;
 }
 
-QUrl under(const QUrl& origin, const char* path)
+// The version 1 root of a service under an origin: "<origin>/<host>/v1/", or "<origin>/v1/"
+// without a host.
+QUrl versionRoot(const QUrl& origin, const char* host = nullptr)
 {
     QUrl url = origin;
-    url.setPath(QLatin1String(path));
+    url.setPath(host ? QStringLiteral("/%1/v1/").arg(QLatin1String(host)) : QStringLiteral("/v1/"));
     return url;
+}
+
+QUrl hostedRoot(const char* host)
+{
+    return QUrl(QStringLiteral("https://%1/v1/").arg(QLatin1String(host)));
 }
 
 QString segment(const QString& text)
@@ -59,16 +65,16 @@ ServiceEndpoints ServiceEndpoints::resolve(const QString& projectId, const QStri
 
     if (const QString host = hostFor(kAuthHostSetting); !host.isEmpty()) {
         const QUrl origin = emulatorOrigin(kAuthHostSetting, host);
-        endpoints.identityToolkit_ = under(origin, "/identitytoolkit.googleapis.com/v1/");
-        endpoints.secureToken_ = under(origin, "/securetoken.googleapis.com/v1/");
+        endpoints.accountsBase_ = versionRoot(origin, kAccountsHost);
+        endpoints.tokenBase_ = versionRoot(origin, kTokenHost);
     } else {
-        endpoints.identityToolkit_ = QUrl(QStringLiteral("https://identitytoolkit.googleapis.com/v1/"));
-        endpoints.secureToken_ = QUrl(QStringLiteral("https://securetoken.googleapis.com/v1/"));
+        endpoints.accountsBase_ = hostedRoot(kAccountsHost);
+        endpoints.tokenBase_ = hostedRoot(kTokenHost);
     }
     if (const QString host = hostFor(kDocumentsHostSetting); !host.isEmpty())
-        endpoints.firestore_ = under(emulatorOrigin(kDocumentsHostSetting, host), "/v1/");
+        endpoints.documentsBase_ = versionRoot(emulatorOrigin(kDocumentsHostSetting, host));
     else
-        endpoints.firestore_ = QUrl(QStringLiteral("https://firestore.googleapis.com/v1/"));
+        endpoints.documentsBase_ = hostedRoot(kDocumentsHost);
     return endpoints;
 }
 
@@ -81,12 +87,12 @@ QUrl ServiceEndpoints::withKey(QUrl url) const
 QUrl ServiceEndpoints::accounts(const QString& verb) const
 {
     // Not QUrl::resolved: "accounts:signUp" alone would read as a URL scheme.
-    return withKey(QUrl::fromEncoded(identityToolkit_.toEncoded() + "accounts:" + QUrl::toPercentEncoding(verb)));
+    return withKey(QUrl::fromEncoded(accountsBase_.toEncoded() + "accounts:" + QUrl::toPercentEncoding(verb)));
 }
 
 QUrl ServiceEndpoints::token() const
 {
-    return withKey(QUrl::fromEncoded(secureToken_.toEncoded() + "token"));
+    return withKey(QUrl::fromEncoded(tokenBase_.toEncoded() + "token"));
 }
 
 QString ServiceEndpoints::documentsRoot() const
@@ -98,13 +104,13 @@ QUrl ServiceEndpoints::document(const QString& collection, const QString& id) co
 {
     const QString path = QStringLiteral("projects/%1/databases/(default)/documents/%2/%3")
                              .arg(segment(projectId_), segment(collection), segment(id));
-    return QUrl::fromEncoded(firestore_.toEncoded() + path.toLatin1());
+    return QUrl::fromEncoded(documentsBase_.toEncoded() + path.toLatin1());
 }
 
 QUrl ServiceEndpoints::commit() const
 {
     const QString path = QStringLiteral("projects/%1/databases/(default)/documents:commit").arg(segment(projectId_));
-    return QUrl::fromEncoded(firestore_.toEncoded() + path.toLatin1());
+    return QUrl::fromEncoded(documentsBase_.toEncoded() + path.toLatin1());
 }
 
 } // namespace cv::cloud::native

@@ -7,11 +7,17 @@
 namespace cv::cloud::native {
 
 // Where the authentication service and the document database are: the hosted services,
-// or the emulator-style hosts that the deployment settings FIREBASE_AUTH_EMULATOR_HOST and
-// FIRESTORE_EMULATOR_HOST name. A "demo-" project never reaches a hosted service: a host
-// it leaves unset is the local cloud service at 127.0.0.1:9099.
+// or the emulator-style hosts that two deployment settings name. A "demo-" project never
+// reaches a hosted service: a host it leaves unset is the local cloud service at
+// 127.0.0.1:9099.
 class ServiceEndpoints {
 public:
+    // The protocols' own names, as the hosted services and the vendor's tools have them:
+    // the services' hosts (an emulator takes the accounts and token paths under these
+    // names, the documents path without one) and the settings that name an emulator.
+    static constexpr const char* kAccountsHost = "identitytoolkit.googleapis.com";
+    static constexpr const char* kTokenHost = "securetoken.googleapis.com";
+    static constexpr const char* kDocumentsHost = "firestore.googleapis.com";
     static constexpr const char* kAuthHostSetting = "FIREBASE_AUTH_EMULATOR_HOST";
     static constexpr const char* kDocumentsHostSetting = "FIRESTORE_EMULATOR_HOST";
     static constexpr const char* kLocalCloudHost = "127.0.0.1:9099";
@@ -22,9 +28,9 @@ public:
     static ServiceEndpoints resolve(const QString& projectId, const QString& apiKey,
                                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
-    // POST .../identitytoolkit.googleapis.com/v1/accounts:<verb>?key=<apiKey>
+    // POST .../<kAccountsHost>/v1/accounts:<verb>?key=<apiKey>
     QUrl accounts(const QString& verb) const;
-    // POST .../securetoken.googleapis.com/v1/token?key=<apiKey>
+    // POST .../<kTokenHost>/v1/token?key=<apiKey>
     QUrl token() const;
     // "projects/<project>/databases/(default)/documents"
     QString documentsRoot() const;
@@ -33,18 +39,15 @@ public:
     // POST .../v1/<documentsRoot>:commit
     QUrl commit() const;
 
-    const QUrl& identityToolkitBase() const { return identityToolkit_; }
-    const QUrl& secureTokenBase() const { return secureToken_; }
-    const QUrl& firestoreBase() const { return firestore_; }
-
 private:
     QUrl withKey(QUrl url) const;
 
     QString projectId_;
     QString apiKey_;
-    QUrl identityToolkit_; // ends in "/v1/"
-    QUrl secureToken_;
-    QUrl firestore_;
+    // Each ends in "/v1/".
+    QUrl accountsBase_;
+    QUrl tokenBase_;
+    QUrl documentsBase_;
 };
 
 } // namespace cv::cloud::native

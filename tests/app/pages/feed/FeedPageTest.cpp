@@ -1,5 +1,5 @@
 #include "FeedReading.h"
-#include "TextPrinting.h"
+#include "support/TextPrinting.h"
 
 #include "look/PagePadding.h"
 #include "pages/feed/FeedPage.h"
@@ -16,6 +16,7 @@
 
 using briefing::AppLanguage;
 using briefing::FeedPage;
+using testing_support::settle;
 
 namespace {
 
@@ -37,12 +38,6 @@ protected:
             .isPlusPreview = preview,
         });
         settle();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QApplication::processEvents();
     }
 
     QAbstractButton* control(const char* name) const

@@ -1,9 +1,10 @@
-#include "TextPrinting.h"
+#include "support/TextPrinting.h"
 
 #include "content/StoryTables.h"
 #include "look/SurfaceCard.h"
 #include "pages/feed/NewsCard.h"
 #include "pages/feed/NewsGrid.h"
+#include "support/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 using briefing::AppLanguage;
 using briefing::NewsCard;
 using briefing::NewsGrid;
+using testing_support::settle;
 
 namespace {
 
@@ -36,12 +38,6 @@ protected:
     {
         grid->setInputs(items, language, startNumber);
         settle();
-    }
-
-    void settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QApplication::processEvents();
     }
 
     QStringList numbers() const

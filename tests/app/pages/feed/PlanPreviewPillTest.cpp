@@ -1,4 +1,4 @@
-#include "TextPrinting.h"
+#include "support/TextPrinting.h"
 
 #include "pages/feed/PlanPreviewPill.h"
 #include "support/Widgets.h"

@@ -24,14 +24,9 @@
 #include <vector>
 
 using briefing::AppLanguage;
+using testing_support::settle;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-}
 
 // Keeps the page's logouts waiting until the test releases them.
 struct LogoutHold {

@@ -1,5 +1,6 @@
 #include "look/SnackBar.h"
 #include "support/VirtualClock.h"
+#include "support/Widgets.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using briefing::SnackBar;
+using testing_support::settle;
 
 namespace {
 
@@ -17,12 +19,6 @@ protected:
         window.resize(1000, 600);
         inner = new QWidget(&window);
         window.show();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
     }
 
     testing_support::VirtualClock clock;

@@ -20,6 +20,7 @@ using cv::cloud::AuthError;
 using cv::cloud::CloudError;
 using namespace std::chrono_literals;
 using testing_support::Gate;
+using testing_support::settle;
 
 namespace {
 
@@ -86,12 +87,6 @@ protected:
         Outcome outcome = outcomes.front();
         outcomes.pop_front();
         return outcome;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
     }
 
     QAbstractButton* resendButton() const

@@ -25,7 +25,7 @@ void printUser(const std::optional<cv::cloud::CloudUser>& user)
 }
 
 template<typename T>
-bool reportFailure(const native_test::Outcome<T>& outcome)
+bool reportFailure(const testing_support::TaskOutcome<T>& outcome)
 {
     if (outcome.ok())
         return false;
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         if (reportFailure(clients.initialize()))
             return 1;
         if (arguments[0] == QLatin1String("sign-up") && arguments.size() == 3) {
-            if (reportFailure(native_test::finish(clients.auth().createUserWithEmailAndPassword(arguments[1], arguments[2]))))
+            if (reportFailure(testing_support::finish(clients.auth().createUserWithEmailAndPassword(arguments[1], arguments[2]))))
                 status = 1;
         } else if (arguments[0] != QLatin1String("current")) {
             return 2;

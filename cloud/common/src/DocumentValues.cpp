@@ -1,6 +1,6 @@
-#include "cloud/common/FirestoreValues.h"
+#include <corvalind/cloud/common/DocumentValues.h>
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QDate>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-namespace cv::cloud::firestore {
+namespace cv::cloud::values {
 
 namespace {
 
@@ -330,4 +330,4 @@ std::optional<QDateTime> parseTimestamp(QStringView text)
     return local.toUTC();
 }
 
-} // namespace cv::cloud::firestore
+} // namespace cv::cloud::values

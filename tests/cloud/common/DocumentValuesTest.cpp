@@ -1,6 +1,6 @@
-#include "cloud/common/FirestoreValues.h"
+#include <corvalind/cloud/common/DocumentValues.h>
 
-#include "cloud/common/OrderedJson.h"
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-namespace fs = cv::cloud::firestore;
+namespace values = cv::cloud::values;
 namespace json = cv::cloud::json;
 
 namespace {
@@ -37,7 +37,7 @@ QCborMap profile()
     return map;
 }
 
-TEST(FirestoreValues, EncodesEachPlainType)
+TEST(DocumentValues, EncodesEachPlainType)
 {
     QCborMap nested;
     nested.insert(QStringLiteral("z"), 1);
@@ -61,28 +61,28 @@ TEST(FirestoreValues, EncodesEachPlainType)
         {QCborValue(nested), R"({"mapValue":{"fields":{"z":{"integerValue":"1"},"a":{"stringValue":"x"}}}})"},
     };
     for (const auto& [plain, expected] : cases)
-        EXPECT_EQ(json::serialize(fs::encodeValue(plain)), QByteArray(expected)) << expected;
+        EXPECT_EQ(json::serialize(values::encodeValue(plain)), QByteArray(expected)) << expected;
 }
 
-TEST(FirestoreValues, FieldsRoundTripInOrder)
+TEST(DocumentValues, FieldsRoundTripInOrder)
 {
     QCborMap plain = profile();
     plain.insert(QStringLiteral("createdAt"), QCborValue(utc(2026, 1, 2, 3, 4, 5, 6)));
     plain.insert(QStringLiteral("nested"), QCborMap{{QStringLiteral("list"), QCborArray{1.25, QCborMap{}}}});
-    const QCborMap typed = fs::encodeFields(plain);
+    const QCborMap typed = values::encodeFields(plain);
     // Through JSON text, as a client and the service exchange it.
     const auto reread = json::parse(json::serialize(typed));
     ASSERT_TRUE(reread);
     QString error;
-    const auto decoded = fs::decodeFields(reread->toMap(), &error);
+    const auto decoded = values::decodeFields(reread->toMap(), &error);
     ASSERT_TRUE(decoded) << error.toStdString();
     EXPECT_EQ(json::serialize(*decoded), json::serialize(plain));
     EXPECT_EQ(decoded->keys(), plain.keys());
 }
 
-TEST(FirestoreValues, DecodesTheLooserFormsTheServiceMaySend)
+TEST(DocumentValues, DecodesTheLooserFormsTheServiceMaySend)
 {
-    auto decode = [](const char* text) { return fs::decodeValue(parsed(text)); };
+    auto decode = [](const char* text) { return values::decodeValue(parsed(text)); };
     const auto wholeDouble = decode(R"({"doubleValue":2})");
     ASSERT_TRUE(wholeDouble);
     EXPECT_TRUE(wholeDouble->isDouble());
@@ -106,7 +106,7 @@ TEST(FirestoreValues, DecodesTheLooserFormsTheServiceMaySend)
     EXPECT_EQ(leadingZeros->toInteger(), -7);
 }
 
-TEST(FirestoreValues, RejectsMalformedTypedValues)
+TEST(DocumentValues, RejectsMalformedTypedValues)
 {
     const char* cases[] = {
         R"("plain")",
@@ -149,22 +149,22 @@ TEST(FirestoreValues, RejectsMalformedTypedValues)
     };
     for (const char* text : cases) {
         QString error;
-        EXPECT_FALSE(fs::decodeValue(parsed(text), &error)) << text;
+        EXPECT_FALSE(values::decodeValue(parsed(text), &error)) << text;
         EXPECT_FALSE(error.isEmpty()) << text;
     }
 }
 
-TEST(FirestoreValues, NamesTheFieldThatIsMalformed)
+TEST(DocumentValues, NamesTheFieldThatIsMalformed)
 {
     QString error;
-    EXPECT_FALSE(fs::decodeFields(parsed(R"({"ok":{"stringValue":"a"},"age":{"integerValue":"x"}})").toMap(), &error));
+    EXPECT_FALSE(values::decodeFields(parsed(R"({"ok":{"stringValue":"a"},"age":{"integerValue":"x"}})").toMap(), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("\"age\""))) << error.toStdString();
 }
 
-TEST(FirestoreValues, FormatsAndParsesTimestamps)
+TEST(DocumentValues, FormatsAndParsesTimestamps)
 {
-    EXPECT_EQ(fs::formatTimestamp(utc(1, 1, 1, 0, 0, 0)), QStringLiteral("0001-01-01T00:00:00Z"));
-    EXPECT_EQ(fs::formatTimestamp(QDateTime(QDate(2026, 12, 16), QTime(16, 30, 0, 5), Qt::OffsetFromUTC, 9 * 3600)),
+    EXPECT_EQ(values::formatTimestamp(utc(1, 1, 1, 0, 0, 0)), QStringLiteral("0001-01-01T00:00:00Z"));
+    EXPECT_EQ(values::formatTimestamp(QDateTime(QDate(2026, 12, 16), QTime(16, 30, 0, 5), Qt::OffsetFromUTC, 9 * 3600)),
               QStringLiteral("2026-12-16T07:30:00.005Z"));
     const std::pair<const char*, QDateTime> cases[] = {
         {"2026-12-16T07:30:00Z", utc(2026, 12, 16, 7, 30, 0)},
@@ -174,7 +174,7 @@ TEST(FirestoreValues, FormatsAndParsesTimestamps)
         {"9999-12-31T23:59:59.999Z", utc(9999, 12, 31, 23, 59, 59, 999)},
     };
     for (const auto& [text, expected] : cases) {
-        const auto time = fs::parseTimestamp(QString::fromLatin1(text));
+        const auto time = values::parseTimestamp(QString::fromLatin1(text));
         ASSERT_TRUE(time) << text;
         EXPECT_EQ(*time, expected) << text;
         EXPECT_EQ(time->timeSpec(), Qt::UTC) << text;

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace cv::cloud::firestore {
+namespace cv::cloud::values {
 
 // Plain string, qint64, double, bool, null, date-time (QCborValue::DateTime), array and map
 // become their typed form. Empty arrays and maps encode as {"arrayValue":{}} and
@@ -30,4 +30,4 @@ QString formatTimestamp(const QDateTime& time);
 // millisecond), years 0001-9999. Returns a UTC time.
 std::optional<QDateTime> parseTimestamp(QStringView text);
 
-} // namespace cv::cloud::firestore
+} // namespace cv::cloud::values
