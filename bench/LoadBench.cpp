@@ -3,8 +3,8 @@
 // Prints requests per second and latency percentiles, then checks that every write the
 // service acknowledged is in the database.
 #include "BenchFigures.h"
-#include "tests/support/localcloud/LocalCloudClient.h"
-#include "tests/support/localcloud/LocalCloudProcess.h"
+#include "support/localcloud/LocalCloudClient.h"
+#include "support/localcloud/LocalCloudProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "support/EngineHarness.h"
 #include "support/VirtualClock.h"
 #include "support/Widgets.h"
-#include "tests/support/localcloud/LocalCloudClient.h"
-#include "tests/support/localcloud/LocalCloudProcess.h"
+#include "support/localcloud/LocalCloudClient.h"
+#include "support/localcloud/LocalCloudProcess.h"
 
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudOptions.h>

@@ -7,7 +7,7 @@
 // --service runs another build of the service (to compare before and after a change).
 #include "BenchFigures.h"
 #include "RawHttp.h"
-#include "tests/support/localcloud/LocalCloudProcess.h"
+#include "support/localcloud/LocalCloudProcess.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // in the app's font as plain labels. Runs alternate so that drift hits all three alike.
 #include "BenchFigures.h"
 #include "host/linux/FirstFrameReport.h"
-#include "tests/support/localcloud/LocalCloudProcess.h"
+#include "support/localcloud/LocalCloudProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
