@@ -173,8 +173,7 @@ TEST(Engine, APluginMessageThatArrivesAfterItsHandlerWentIsDropped)
     // Gone before the message is delivered, as a client that ends would go.
     harness.messenger().setMessageHandler(QStringLiteral("test/events"), {});
     cv_messenger_send(messenger, "test/events", nullptr, 0);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    testing_support::settle();
     EXPECT_EQ(handled, 0);
 
     harness.messenger().setMessageHandler(QStringLiteral("test/events"), [&](const QByteArray&) { ++handled; });
@@ -231,8 +230,7 @@ TEST(Engine, NoFrameBeforeTheAppGivesContent)
     int frames = 0;
     cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
     cv_view_controller_force_redraw(harness.controller());
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    testing_support::settle();
     EXPECT_EQ(frames, 0);
 }
 

@@ -14,7 +14,6 @@ inline void tapInTurn(QWidget* page, const std::vector<QString>& names)
 {
     for (const QString& name : names) {
         EXPECT_TRUE(testing_support::click(testing_support::findVisibleButton(page, name))) << name.toStdString();
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
+        testing_support::settle();
     }
 }

@@ -102,15 +102,13 @@ TEST_P(AuthStates, TheLatestStateWinsAndTheKeptAccountIsAwaitedUntilKnown)
     bool initialised = false;
     markDone(clients.initializeApp(cv::cloud::CloudOptions::fromEnvironment(QProcessEnvironment())), initialised);
     ASSERT_TRUE(testing_support::waitUntil([&] { return initialised; }));
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    testing_support::settle();
     EXPECT_EQ(known, row.knownAfterInitialisation);
 
     if (row.sentLater)
         sendState(core.messenger, *row.sentLater);
     ASSERT_TRUE(testing_support::waitUntil([&] { return known; })) << "the wait for the kept account never ended";
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    testing_support::settle();
     const std::optional<cv::cloud::CloudUser> user = auth.currentUser();
     if (row.finalUid)
         EXPECT_EQ(user ? user->uid : QStringLiteral("<nobody>"), QLatin1String(row.finalUid));

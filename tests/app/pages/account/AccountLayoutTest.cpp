@@ -86,8 +86,7 @@ TEST_P(ContentWidth, PlacesTheLanguageBlock)
     ASSERT_EQ(briefing::pageColumn(pageWidth, 1040).contentWidth, c.contentWidth);
     page.resize(pageWidth, 900);
     page.show();
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
+    testing_support::settle();
 
     auto* create = page.findChild<briefing::AccountModeButton*>(QStringLiteral("account-mode-create"));
     auto* login = page.findChild<briefing::AccountModeButton*>(QStringLiteral("account-mode-login"));

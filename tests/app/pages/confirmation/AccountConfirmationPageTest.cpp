@@ -53,8 +53,7 @@ protected:
             .pendingAge = age,
             .pendingPassword = password,
         });
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        testing_support::settle();
     }
 
     ConfirmationRow* row(const char* name) const

@@ -22,9 +22,7 @@ namespace {
 void press(QAbstractButton* button, const char* name)
 {
     ASSERT_TRUE(testing_support::click(button)) << name << " is missing, hidden or disabled";
-    // Lets the fake clients' replies run, as the fixture's settle() does.
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
+    settle();
 }
 
 class PlanInTheShell : public ShellFixture {
