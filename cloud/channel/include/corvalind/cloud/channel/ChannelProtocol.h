@@ -32,7 +32,7 @@ inline constexpr const char kCoreChannel[] = "corvalind/cloud_core";
 inline constexpr const char kAuthChannel[] = "corvalind/cloud_auth";
 inline constexpr const char kDocumentsChannel[] = "corvalind/cloud_documents";
 
-inline constexpr QLatin1String kCorePlugin{CV_CLOUD_CORE_PLUGIN};
+// The halves that take part in the initialisation, under the names their constants have.
 inline constexpr QLatin1String kAuthPlugin{CV_CLOUD_AUTH_PLUGIN};
 inline constexpr QLatin1String kDocumentsPlugin{CV_CLOUD_DOCUMENTS_PLUGIN};
 
