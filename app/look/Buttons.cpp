@@ -1,5 +1,6 @@
 #include "look/Buttons.h"
 
+#include "look/AccessibleText.h"
 #include "look/FocusRing.h"
 #include "look/Theme.h"
 
@@ -11,8 +12,9 @@ void setButtonCaption(QAbstractButton& button, const QString& caption)
 {
     QString escaped = caption;
     escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
-    button.setText(escaped);
-    button.setAccessibleName(caption);
+    if (button.text() != escaped)
+        button.setText(escaped);
+    updateAccessibleName(button, caption);
 }
 
 PrimaryButton::PrimaryButton(QWidget* parent)
@@ -134,10 +136,9 @@ IconButton::IconButton(int radius, QWidget* parent)
 
 void IconButton::setTip(const QString& tip)
 {
-    if (toolTip() == tip)
-        return;
-    setToolTip(tip);
-    setAccessibleName(tip);
+    if (toolTip() != tip)
+        setToolTip(tip);
+    updateAccessibleName(*this, tip);
 }
 
 void IconButton::paintEvent(QPaintEvent* event)

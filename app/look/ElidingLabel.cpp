@@ -1,5 +1,6 @@
 #include "look/ElidingLabel.h"
 
+#include "look/AccessibleText.h"
 #include "look/Theme.h"
 
 #include <QEvent>
@@ -20,7 +21,7 @@ void ElidingLabel::setFullText(const QString& text)
     if (text == full_)
         return;
     full_ = text;
-    setAccessibleName(text);
+    updateAccessibleName(*this, text);
     // The layout has yet to give the new text its width: show it whole until then.
     setText(full_);
     setToolTip(QString());

@@ -1,5 +1,6 @@
 #include "look/LanguageSelector.h"
 
+#include "look/AccessibleText.h"
 #include "look/AccessibleToggle.h"
 #include "look/FocusRing.h"
 #include "look/MaterialIcon.h"
@@ -35,7 +36,7 @@ QPushButton* makeSegment(const QString& label, const QString& objectName, QWidge
     AccessibleToggle::expose(*button, QAccessible::RadioButton);
     button->setText(label);
     button->setObjectName(objectName);
-    button->setAccessibleName(label);
+    updateAccessibleName(*button, label);
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(theme::font(14, QFont::Bold));

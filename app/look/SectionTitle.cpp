@@ -1,7 +1,7 @@
 #include "look/SectionTitle.h"
 
+#include "look/TextElements.h"
 #include "look/Theme.h"
-#include "look/WrappingLabel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,18 +9,10 @@
 namespace briefing {
 
 SectionTitle::SectionTitle(QWidget* parent)
-    : QWidget(parent), kicker_(new QLabel(this)), title_(new WrappingLabel(this))
+    : QWidget(parent), kicker_(makeTextLabel(this, kickerFont(), theme::accent, TextLines::one)),
+      title_(makeTextLabel(this, theme::font(20, QFont::Bold), theme::ink))
 {
     setObjectName(QStringLiteral("section-title"));
-    QFont kickerFont = theme::font(12, QFont::Black);
-    kickerFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-    kicker_->setFont(kickerFont);
-    kicker_->setTextFormat(Qt::PlainText);
-    kicker_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::accent)));
-    title_->setFont(theme::font(20, QFont::Bold));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 14, 0, 8);

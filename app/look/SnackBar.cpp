@@ -1,5 +1,7 @@
 #include "look/SnackBar.h"
 
+#include "look/AccessibleText.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <corvalind/engine/TimerSource.h>
@@ -59,7 +61,7 @@ SnackBar* SnackBar::showMessage(QWidget* host, const QString& text, cv::engine::
 }
 
 SnackBar::SnackBar(QWidget* host)
-    : QFrame(host), label_(new QLabel(this))
+    : QFrame(host), label_(makeTextLabel(this, theme::font(14, QFont::DemiBold), Qt::white))
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleSnackBar);
@@ -75,10 +77,6 @@ SnackBar::SnackBar(QWidget* host)
     shadow->setColor(QColor(0, 0, 0, 70));
     setGraphicsEffect(shadow);
 
-    label_->setTextFormat(Qt::PlainText);
-    label_->setWordWrap(true);
-    label_->setFont(theme::font(14, QFont::DemiBold));
-    label_->setStyleSheet(QStringLiteral("color: white;"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 14, 18, 14);
     row->addWidget(label_);
@@ -97,7 +95,7 @@ QString SnackBar::text() const
 void SnackBar::present(const QString& text, cv::engine::TimerSource& timers)
 {
     label_->setText(text);
-    setAccessibleName(text);
+    updateAccessibleName(*this, text);
     timeout_ = timers.startPeriodic(kDuration, [this] { dismiss(); });
     place();
     show();

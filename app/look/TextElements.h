@@ -2,7 +2,21 @@
 
 #include "look/WrappingLabel.h"
 
+class QColor;
+class QFont;
+
 namespace briefing {
+
+// Plain text in one font and colour, wrapped over as many lines as it needs or kept to
+// one line.
+enum class TextLines { wrapped, one };
+void setTextLook(QLabel& label, const QFont& font, const QColor& colour, TextLines lines = TextLines::wrapped);
+// A label with that look; a wrapped one remembers its heights.
+QLabel* makeTextLabel(QWidget* parent, const QFont& font, const QColor& colour, TextLines lines = TextLines::wrapped);
+// The colour alone, for a label whose colour follows a state.
+void setTextColour(QLabel& label, const QColor& colour);
+// A kicker's face: small, heavy and letter-spaced.
+QFont kickerFont();
 
 // A short kicker above a page's title: small, heavy, letter-spaced, in the accent colour.
 class Eyebrow final : public WrappingLabel {

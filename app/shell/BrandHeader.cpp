@@ -1,6 +1,8 @@
 #include "shell/BrandHeader.h"
 
+#include "look/AccessibleText.h"
 #include "look/PackagedImage.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -41,19 +43,17 @@ BrandHeader::BrandHeader(QWidget* parent)
     icon->setObjectName(QStringLiteral("brand-icon"));
     icon->setFixedSize(39, 39);
     icon->setPixmap(roundedIcon(39, 12));
-    icon->setAccessibleName(QStringLiteral("Corvalind"));
+    updateAccessibleName(*icon, QStringLiteral("Corvalind"));
 
-    auto* name = new QLabel(QStringLiteral("Corvalind"), this);
+    QLabel* name = makeTextLabel(this, theme::font(20, QFont::Black), theme::ink, TextLines::one);
     name->setObjectName(QStringLiteral("brand-name"));
-    name->setFont(theme::font(20, QFont::Black));
-    name->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    name->setText(QStringLiteral("Corvalind"));
 
-    auto* tagline = new QLabel(QStringLiteral("YOUR DAILY FEED"), this);
-    tagline->setObjectName(QStringLiteral("brand-tagline"));
     QFont small = theme::font(10, QFont::Bold);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
-    tagline->setFont(small);
-    tagline->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::muted)));
+    QLabel* tagline = makeTextLabel(this, small, theme::muted, TextLines::one);
+    tagline->setObjectName(QStringLiteral("brand-tagline"));
+    tagline->setText(QStringLiteral("YOUR DAILY FEED"));
 
     auto* words = new QVBoxLayout;
     words->setContentsMargins(0, 0, 0, 0);

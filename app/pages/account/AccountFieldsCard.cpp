@@ -1,5 +1,6 @@
 #include "pages/account/AccountFieldsCard.h"
 
+#include "look/AccessibleText.h"
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
@@ -85,7 +86,7 @@ void AccountFieldsCard::setInputs(AppLanguage language, AccountMode mode, bool o
 {
     const auto labelField = [](FieldLabel* label, QLineEdit* field, const QString& text) {
         label->setText(text);
-        field->setAccessibleName(text);
+        updateAccessibleName(*field, text);
     };
     labelField(emailLabel_, email_, tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")));
     labelField(ageLabel_, age_, tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")));

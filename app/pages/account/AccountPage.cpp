@@ -36,12 +36,8 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions act
     notice_->setObjectName(QStringLiteral("account-notice"));
     modeRow_ = new AccountModeRow(body);
     fields_ = new AccountFieldsCard(body);
-    error_ = new QLabel(body);
+    error_ = makeTextLabel(body, theme::font(13, QFont::Bold), theme::error);
     error_->setObjectName(QStringLiteral("account-error"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    error_->setFont(theme::font(13, QFont::Bold));
-    error_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::error)));
     error_->hide();
     send_ = new OutlinedButton(body);
     send_->setObjectName(QStringLiteral("account-send"));

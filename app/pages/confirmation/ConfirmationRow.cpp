@@ -1,6 +1,8 @@
 #include "pages/confirmation/ConfirmationRow.h"
 
+#include "look/AccessibleText.h"
 #include "look/ElidingLabel.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QEvent>
@@ -10,20 +12,16 @@
 namespace briefing {
 
 ConfirmationRow::ConfirmationRow(QWidget* parent)
-    : QWidget(parent), captionLabel_(new QLabel(this)), valueLabel_(new ElidingLabel(this))
+    : QWidget(parent), captionLabel_(makeTextLabel(this, theme::font(14, QFont::Bold), theme::muted)),
+      valueLabel_(new ElidingLabel(this))
 {
     setObjectName(QStringLiteral("confirmation-row"));
     captionLabel_->setObjectName(QStringLiteral("confirmation-row-caption"));
-    captionLabel_->setTextFormat(Qt::PlainText);
-    captionLabel_->setWordWrap(true);
     captionLabel_->setFixedWidth(kCaptionWidth);
-    captionLabel_->setFont(theme::font(14, QFont::Bold));
-    captionLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::muted)));
 
     valueLabel_->setObjectName(QStringLiteral("confirmation-row-value"));
     valueLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valueLabel_->setFont(theme::font(15, QFont::DemiBold));
-    valueLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    setTextLook(*valueLabel_, theme::font(15, QFont::DemiBold), theme::ink, TextLines::one);
     // The value takes what the row leaves it; its length never widens the row.
     valueLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     valueLabel_->setMinimumWidth(0);
@@ -52,8 +50,8 @@ void ConfirmationRow::setTexts(const QString& caption, const QString& value)
     value_ = value;
     valueLabel_->setFullText(value);
     // Assistive technology reads the value whole, under its caption, however it is cut.
-    valueLabel_->setAccessibleName(caption);
-    valueLabel_->setAccessibleDescription(value);
+    updateAccessibleName(*valueLabel_, caption);
+    updateAccessibleDescription(*valueLabel_, value);
 }
 
 } // namespace briefing

@@ -7,7 +7,6 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
-#include "look/WrappingLabel.h"
 #include "pages/feed/FeedStoryGroups.h"
 #include "pages/feed/NewsGrid.h"
 #include "pages/feed/NotificationTile.h"
@@ -71,12 +70,8 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
     column->addWidget(invitationTitle_);
     invitation_ = new SurfaceCard(body);
     invitation_->setPadding(24);
-    invitationHeading_ = new WrappingLabel(invitation_);
+    invitationHeading_ = makeTextLabel(invitation_, theme::font(18, QFont::Bold), theme::ink);
     invitationHeading_->setObjectName(QStringLiteral("feed-invitation-heading"));
-    invitationHeading_->setTextFormat(Qt::PlainText);
-    invitationHeading_->setWordWrap(true);
-    invitationHeading_->setFont(theme::font(18, QFont::Bold));
-    invitationHeading_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
     invitationText_ = new MutedText(invitation_, 15);
     invitationText_->setObjectName(QStringLiteral("feed-invitation-text"));
     explore_ = new OutlinedButton(invitation_);
@@ -165,8 +160,7 @@ void FeedPage::setInputs(FeedPageInputs inputs)
                                  QStringLiteral("Free includes three detailed preferences. Corvalind+ adds unlimited preferences, "
                                                 "a three-day recap, and saved stories.")));
     const QString explore = tr2(l, QStringLiteral("Corvalind+の内容を見る"), QStringLiteral("Explore Corvalind+"));
-    if (explore_->accessibleName() != explore)
-        explore_->setCaption(explore);
+    explore_->setCaption(explore);
     invitationTitle_->setVisible(!preview);
     invitation_->setVisible(!preview);
 }

@@ -1,8 +1,9 @@
 #include "pages/feed/NewsCard.h"
 
+#include "look/AccessibleText.h"
 #include "look/SurfaceCard.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
-#include "look/WrappingLabel.h"
 #include "pages/feed/NewsCardRules.h"
 
 #include <QHBoxLayout>
@@ -13,14 +14,11 @@ namespace briefing {
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* objectName, const QFont& font, const QColor& colour, bool wrap = true)
+QLabel* makeLabel(QWidget* parent, const char* objectName, const QFont& font, const QColor& colour,
+                  TextLines lines = TextLines::wrapped)
 {
-    QLabel* label = wrap ? new WrappingLabel(parent) : new QLabel(parent);
+    QLabel* label = makeTextLabel(parent, font, colour, lines);
     label->setObjectName(QString::fromLatin1(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
     return label;
 }
 
@@ -40,8 +38,8 @@ NewsCard::NewsCard(QWidget* parent)
     QVBoxLayout* content = surface_->contentLayout();
     content->setSpacing(0);
 
-    number_ = makeLabel(surface_, "news-card-number", theme::font(14, QFont::Black), theme::accent, false);
-    category_ = makeLabel(surface_, "news-card-category", theme::font(13, QFont::Medium), theme::muted, false);
+    number_ = makeLabel(surface_, "news-card-number", theme::font(14, QFont::Black), theme::accent, TextLines::one);
+    category_ = makeLabel(surface_, "news-card-category", theme::font(13, QFont::Medium), theme::muted, TextLines::one);
     auto* topLine = new QHBoxLayout;
     topLine->setSpacing(8);
     topLine->addWidget(number_);
@@ -53,7 +51,7 @@ NewsCard::NewsCard(QWidget* parent)
     content->addWidget(headline_);
     content->addSpacing(16);
 
-    detailsLabel_ = makeLabel(surface_, "news-card-details-label", spaced(theme::font(12, QFont::Black)), theme::muted, false);
+    detailsLabel_ = makeLabel(surface_, "news-card-details-label", spaced(theme::font(12, QFont::Black)), theme::muted, TextLines::one);
     content->addWidget(detailsLabel_);
     content->addSpacing(4);
     details_ = makeLabel(surface_, "news-card-details", theme::font(15), theme::ink);
@@ -67,7 +65,7 @@ NewsCard::NewsCard(QWidget* parent)
     auto* keyPointLayout = new QVBoxLayout(keyPointBox);
     keyPointLayout->setContentsMargins(16, 12, 16, 12);
     keyPointLayout->setSpacing(4);
-    keyPointLabel_ = makeLabel(keyPointBox, "news-card-key-point-label", spaced(theme::font(12, QFont::Black)), theme::accent, false);
+    keyPointLabel_ = makeLabel(keyPointBox, "news-card-key-point-label", spaced(theme::font(12, QFont::Black)), theme::accent, TextLines::one);
     keyPoint_ = makeLabel(keyPointBox, "news-card-key-point", theme::font(15, QFont::Bold), theme::ink);
     keyPointLayout->addWidget(keyPointLabel_);
     keyPointLayout->addWidget(keyPoint_);
@@ -99,7 +97,7 @@ void NewsCard::setInputs(const NewsCardInputs& inputs)
     keyPointLabel_->setText(tr2(l, QStringLiteral("これだけわかればOK"), QStringLiteral("THE KEY POINT")));
     keyPoint_->setText(inputs.headline);
     source_->setText(tr2(l, QStringLiteral("出典"), QStringLiteral("Source")) + QStringLiteral(": ") + inputs.source);
-    setAccessibleName(inputs.number + QLatin1Char(' ') + inputs.headline);
+    updateAccessibleName(*this, inputs.number + QLatin1Char(' ') + inputs.headline);
 }
 
 QString NewsCard::detailText() const

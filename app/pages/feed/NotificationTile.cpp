@@ -1,11 +1,11 @@
 #include "pages/feed/NotificationTile.h"
 
+#include "look/AccessibleText.h"
 #include "look/Buttons.h"
 #include "look/FocusRing.h"
 #include "look/MaterialIcon.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
-#include "look/WrappingLabel.h"
 #include "pages/feed/IconBadge.h"
 
 #include <QHBoxLayout>
@@ -45,12 +45,8 @@ NotificationTile::NotificationTile(QWidget* parent)
     // tile takes no taps.
     leading_ = iconSlot(this, kBadge);
     trailing_ = iconSlot(this, kTrailing);
-    title_ = new WrappingLabel(this);
+    title_ = makeTextLabel(this, theme::font(16, QFont::Bold), theme::ink);
     title_->setObjectName(QStringLiteral("notification-title"));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
-    title_->setFont(theme::font(16, QFont::Bold));
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
     text_ = new MutedText(this, 13);
     text_->setObjectName(QStringLiteral("notification-text"));
     for (QLabel* label : {title_, text_})
@@ -88,10 +84,8 @@ void NotificationTile::setInputs(AppLanguage language, bool notificationsEnabled
     title_->setText(title);
     text_->setText(text);
     // The tile reads as one control: its first line names it, the second describes it.
-    if (accessibleName() != title)
-        setButtonCaption(*this, title);
-    if (accessibleDescription() != text)
-        setAccessibleDescription(text);
+    setButtonCaption(*this, title);
+    updateAccessibleDescription(*this, text);
     notificationsOn_ = notificationsEnabled;
     if (isEnabled() == notificationsEnabled) {
         // On, there is nothing left to do: the tile is no longer a control.

@@ -2,6 +2,7 @@
 
 #include "look/Buttons.h"
 #include "look/MaterialIcon.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -10,16 +11,13 @@
 namespace briefing {
 
 PlanPreviewPill::PlanPreviewPill(QWidget* parent)
-    : QFrame(parent), badge_(new QLabel(this)), text_(new QLabel(this)), freeView_(new TextButton(this))
+    : QFrame(parent), badge_(new QLabel(this)), text_(makeTextLabel(this, theme::font(14, QFont::Bold), Qt::white)),
+      freeView_(new TextButton(this))
 {
     setObjectName(QStringLiteral("plan-preview-pill"));
     // Selected by class, so a page that renames the pill keeps its look.
     setStyleSheet(QStringLiteral("briefing--PlanPreviewPill { background: %1; border-radius: 18px; }").arg(theme::css(theme::nearBlack)));
     badge_->setPixmap(materialIcon(Glyph::workspacePremium, theme::lightAccentOnDark, 20).pixmap(20, 20));
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
-    text_->setFont(theme::font(14, QFont::Bold));
-    text_->setStyleSheet(QStringLiteral("color: white;"));
     freeView_->setObjectName(QStringLiteral("preview-pill-free-view"));
     freeView_->setTextColour(theme::lightAccentOnDark);
 
@@ -38,8 +36,7 @@ void PlanPreviewPill::setInputs(AppLanguage language, bool offersFreeView)
     text_->setText(tr2(language, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です"),
                        QStringLiteral("Previewing Corvalind+ · Detailed preferences are unlimited")));
     const QString caption = tr2(language, QStringLiteral("Freeに戻す"), QStringLiteral("Free view"));
-    if (freeView_->accessibleName() != caption)
-        freeView_->setCaption(caption);
+    freeView_->setCaption(caption);
     freeView_->setVisible(offersFreeView);
 }
 

@@ -4,7 +4,6 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
-#include "look/WrappingLabel.h"
 #include "pages/feed/IconBadge.h"
 
 #include <QHBoxLayout>
@@ -23,12 +22,8 @@ WeatherCard::WeatherCard(QWidget* parent)
     icon_ = new QLabel(card);
     icon_->setPixmap(iconBadge(Glyph::wbSunny, theme::accent, theme::lightOrange, 40, 24));
     icon_->setFixedSize(40, 40);
-    title_ = new WrappingLabel(card);
+    title_ = makeTextLabel(card, theme::font(16, QFont::Bold), theme::ink);
     title_->setObjectName(QStringLiteral("weather-title"));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
-    title_->setFont(theme::font(16, QFont::Bold));
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
     text_ = new MutedText(card, 13);
     text_->setObjectName(QStringLiteral("weather-text"));
     allow_ = new TextButton(card);
@@ -66,8 +61,7 @@ void WeatherCard::setInputs(AppLanguage language, bool weatherEnabled)
                                           "save your location.")));
     }
     const QString allow = tr2(l, QStringLiteral("許可する"), QStringLiteral("Allow"));
-    if (allow_->accessibleName() != allow)
-        allow_->setCaption(allow);
+    allow_->setCaption(allow);
     allow_->setVisible(!weatherEnabled);
 }
 

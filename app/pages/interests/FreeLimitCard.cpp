@@ -3,6 +3,7 @@
 #include "look/Buttons.h"
 #include "look/MaterialIcon.h"
 #include "look/SurfaceCard.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -19,11 +20,7 @@ FreeLimitCard::FreeLimitCard(QWidget* parent)
     auto* icon = new QLabel(card);
     icon->setPixmap(materialIcon(Glyph::lock, theme::accent, 22).pixmap(22, 22));
     icon->setAlignment(Qt::AlignTop);
-    text_ = new QLabel(card);
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
-    text_->setFont(theme::font(14, QFont::Medium));
-    text_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    text_ = makeTextLabel(card, theme::font(14, QFont::Medium), theme::ink);
     viewPlus_ = new TextButton(card);
     viewPlus_->setObjectName(QStringLiteral("limit-card-view-plus"));
 

@@ -1,6 +1,7 @@
 #include "pages/interests/InterestsPage.h"
 
 #include "content/InterestCatalogue.h"
+#include "look/AccessibleText.h"
 #include "look/Buttons.h"
 #include "look/MaterialIcon.h"
 #include "look/ScrollingPage.h"
@@ -66,11 +67,7 @@ InterestsPage::InterestsPage(InterestsPageActions actions, QWidget* parent)
     planNote_ = new SurfaceCard(body);
     auto* award = new QLabel(planNote_);
     award->setPixmap(materialIcon(Glyph::militaryTech, theme::accent, 24).pixmap(24, 24));
-    planNoteText_ = new QLabel(planNote_);
-    planNoteText_->setTextFormat(Qt::PlainText);
-    planNoteText_->setWordWrap(true);
-    planNoteText_->setFont(theme::font(14, QFont::Medium));
-    planNoteText_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
+    planNoteText_ = makeTextLabel(planNote_, theme::font(14, QFont::Medium), theme::ink);
     planNoteButton_ = new TextButton(planNote_);
     planNoteButton_->setObjectName(QStringLiteral("interests-plan-note-button"));
     auto* noteRow = new QHBoxLayout;
@@ -262,7 +259,7 @@ void InterestsPage::refreshSteps(AppLanguage l, const OrderedStringSet& details)
     if (ownName) {
         const QString title = tr2(l, QStringLiteral("名前を入力"), QStringLiteral("Enter a name"));
         ownNameTitle_->setTexts(QStringLiteral("STEP 3"), title);
-        otherNameField_->setAccessibleName(title);
+        updateAccessibleName(*otherNameField_, title);
         fieldDecoration(tr2(l, QStringLiteral("気になる分野の名前"), QStringLiteral("Topic name"))).applyTo(*otherNameField_);
         addOwnName_->setCaption(tr2(l, QStringLiteral("この名前を詳細設定にする"), QStringLiteral("Add this preference")));
     }

@@ -1,6 +1,8 @@
 #include "pages/interests/LimitSheet.h"
 
+#include "look/AccessibleText.h"
 #include "look/Buttons.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QAccessible>
@@ -60,16 +62,8 @@ LimitSheet::LimitSheet(QWidget* host)
     handle->setAttribute(Qt::WA_StyledBackground);
     handle->setFixedSize(32, 4);
     handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::css(theme::border.darker(112))));
-    title_ = new QLabel(panel_);
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
-    title_->setFont(theme::font(22, QFont::Black));
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
-    text_ = new QLabel(panel_);
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
-    text_->setFont(theme::font(15));
-    text_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::muted)));
+    title_ = makeTextLabel(panel_, theme::font(22, QFont::Black), theme::ink);
+    text_ = makeTextLabel(panel_, theme::font(15), theme::muted);
     close_ = new TextButton(panel_);
     close_->setObjectName(QStringLiteral("limit-sheet-close"));
     close_->setMinimumHeight(44);
@@ -109,8 +103,8 @@ void LimitSheet::setLanguage(AppLanguage l)
                        QStringLiteral("Free includes up to three detailed preferences. Add unlimited preferences from the fourth one onward.")));
     close_->setCaption(tr2(l, QStringLiteral("閉じる"), QStringLiteral("Close")));
     unlimited_->setCaption(tr2(l, QStringLiteral("🔒 無制限はCorvalind+"), QStringLiteral("🔒 Unlimited with Corvalind+")));
-    setAccessibleName(title_->text());
-    setAccessibleDescription(text_->text());
+    updateAccessibleName(*this, title_->text());
+    updateAccessibleDescription(*this, text_->text());
     if (open_)
         place();
 }

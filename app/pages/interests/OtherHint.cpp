@@ -1,6 +1,7 @@
 #include "pages/interests/OtherHint.h"
 
 #include "look/MaterialIcon.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -10,7 +11,8 @@
 namespace briefing {
 
 OtherHint::OtherHint(QWidget* parent)
-    : QFrame(parent), title_(new QLabel(this)), text_(new QLabel(this))
+    : QFrame(parent), title_(makeTextLabel(this, theme::font(15, QFont::Bold), theme::ink)),
+      text_(makeTextLabel(this, theme::font(13), theme::muted))
 {
     setObjectName(QStringLiteral("other-hint"));
     setStyleSheet(QStringLiteral("QFrame#other-hint { background: %1; border-radius: 16px; }"
@@ -18,14 +20,6 @@ OtherHint::OtherHint(QWidget* parent)
                       .arg(theme::css(theme::accentTint)));
     auto* icon = new QLabel(this);
     icon->setPixmap(materialIcon(Glyph::edit, theme::accent, 22).pixmap(22, 22));
-    title_->setTextFormat(Qt::PlainText);
-    title_->setWordWrap(true);
-    title_->setFont(theme::font(15, QFont::Bold));
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
-    text_->setFont(theme::font(13));
-    text_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::muted)));
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);

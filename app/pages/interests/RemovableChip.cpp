@@ -3,6 +3,7 @@
 #include "look/Buttons.h"
 #include "look/ElidingLabel.h"
 #include "look/MaterialIcon.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -18,8 +19,7 @@ RemovableChip::RemovableChip(QWidget* parent)
     setFixedHeight(36);
     setStyleSheet(QStringLiteral("QFrame#removable-chip { background: %1; border: 1px solid %2; border-radius: 10px; }")
                       .arg(theme::css(theme::accentTint), theme::css(theme::accent.lighter(160))));
-    caption_->setFont(theme::font(14, QFont::DemiBold));
-    caption_->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(theme::css(theme::ink)));
+    setTextLook(*caption_, theme::font(14, QFont::DemiBold), theme::ink, TextLines::one);
 
     close_->setObjectName(QStringLiteral("remove-chip"));
     close_->setCursor(Qt::PointingHandCursor);

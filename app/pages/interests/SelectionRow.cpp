@@ -5,6 +5,7 @@
 #include "pages/interests/RemovableChip.h"
 #include "pages/interests/WrappingRowLayout.h"
 #include "look/Buttons.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 #include "support/OrderedStringSet.h"
 
@@ -14,13 +15,11 @@
 namespace briefing {
 
 SelectionRow::SelectionRow(QWidget* parent)
-    : QWidget(parent), count_(new QLabel(this)), chips_(new QWidget(this))
+    : QWidget(parent), count_(makeTextLabel(this, theme::font(15, QFont::Black), theme::ink, TextLines::one)),
+      chips_(new QWidget(this))
 {
     setObjectName(QStringLiteral("selection-row"));
     count_->setObjectName(QStringLiteral("selection-count"));
-    count_->setTextFormat(Qt::PlainText);
-    count_->setFont(theme::font(15, QFont::Black));
-    count_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
     new WrappingRowLayout(chips_, 8);
 
     auto* column = new QVBoxLayout(this);

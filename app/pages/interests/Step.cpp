@@ -1,5 +1,6 @@
 #include "pages/interests/Step.h"
 
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -8,18 +9,14 @@
 namespace briefing {
 
 Step::Step(QWidget* parent)
-    : QFrame(parent), number_(new QLabel(this)), caption_(new QLabel(this))
+    : QFrame(parent), number_(makeTextLabel(this, theme::font(14, QFont::Black), theme::accent, TextLines::one)),
+      caption_(makeTextLabel(this, theme::font(14, QFont::Medium), theme::ink, TextLines::one))
 {
     setObjectName(QStringLiteral("step"));
     setStyleSheet(QStringLiteral("QFrame#step { background: %1; border-radius: 12px; }"
                                  "QLabel { color: %2; background: transparent; }")
                       .arg(theme::css(theme::accentTint), theme::css(theme::ink)));
     setFixedHeight(40);
-    number_->setTextFormat(Qt::PlainText);
-    number_->setFont(theme::font(14, QFont::Black));
-    number_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::accent)));
-    caption_->setTextFormat(Qt::PlainText);
-    caption_->setFont(theme::font(14, QFont::Medium));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);

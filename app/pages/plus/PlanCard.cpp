@@ -1,6 +1,7 @@
 #include "pages/plus/PlanCard.h"
 
 #include "look/MaterialIcon.h"
+#include "look/TextElements.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -16,29 +17,15 @@ constexpr int kRadius = 20;
 constexpr int kMarkSize = 20;
 const QColor kFeatureOnDark{0xEF, 0xE7, 0xE1};
 
-QLabel* plainLabel(const QFont& font, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font);
-    return label;
-}
-
-QString colourRule(const QColor& colour)
-{
-    return QStringLiteral("color: %1;").arg(theme::css(colour));
-}
-
 } // namespace
 
 PlanCard::PlanCard(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("plan-card"));
-    name_ = plainLabel(theme::font(24, QFont::Black), this);
+    name_ = makeTextLabel(this, theme::font(24, QFont::Black), theme::accent);
     name_->setObjectName(QStringLiteral("plan-card-name"));
-    tagline_ = plainLabel(theme::font(15, QFont::Bold), this);
+    tagline_ = makeTextLabel(this, theme::font(15, QFont::Bold), theme::ink);
     tagline_->setObjectName(QStringLiteral("plan-card-tagline"));
 
     auto* layout = new QVBoxLayout(this);
@@ -77,7 +64,7 @@ void PlanCard::addRow()
     FeatureRow row;
     row.row = new QWidget(this);
     row.row->setObjectName(QStringLiteral("plan-card-feature"));
-    row.text = plainLabel(theme::font(15), row.row);
+    row.text = makeTextLabel(row.row, theme::font(15), theme::ink);
     row.mark = new QLabel(row.row);
     // As tall as the text's first line, so the mark sits level with it.
     row.mark->setFixedSize(kMarkSize, row.text->fontMetrics().height());
@@ -94,8 +81,8 @@ void PlanCard::addRow()
 
 void PlanCard::applyLook()
 {
-    name_->setStyleSheet(colourRule(highlighted_ ? theme::lightAccentOnDark : theme::accent));
-    tagline_->setStyleSheet(colourRule(highlighted_ ? QColor(Qt::white) : theme::ink));
+    setTextColour(*name_, highlighted_ ? theme::lightAccentOnDark : theme::accent);
+    setTextColour(*tagline_, highlighted_ ? QColor(Qt::white) : theme::ink);
     for (const FeatureRow& row : rows_)
         applyLook(row);
     update();
@@ -105,7 +92,7 @@ void PlanCard::applyLook(const FeatureRow& row)
 {
     const QColor mark = highlighted_ ? theme::lightAccentOnDark : theme::accent;
     row.mark->setPixmap(materialIcon(Glyph::checkCircle, mark, kMarkSize).pixmap(kMarkSize, kMarkSize));
-    row.text->setStyleSheet(colourRule(highlighted_ ? kFeatureOnDark : theme::ink));
+    setTextColour(*row.text, highlighted_ ? kFeatureOnDark : theme::ink);
 }
 
 void PlanCard::paintEvent(QPaintEvent*)

@@ -16,11 +16,8 @@ CurrentPlanCard::CurrentPlanCard(QWidget* parent)
     auto* card = new SurfaceCard(this);
     card->setPadding(20);
     label_ = new FieldLabel(card);
-    name_ = new QLabel(card);
+    name_ = makeTextLabel(card, theme::font(26, QFont::Black), theme::ink, TextLines::one);
     name_->setObjectName(QStringLiteral("settings-current-plan-name"));
-    name_->setTextFormat(Qt::PlainText);
-    name_->setFont(theme::font(26, QFont::Black));
-    name_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::ink)));
     description_ = new MutedText(card, 14);
     description_->setObjectName(QStringLiteral("settings-current-plan-description"));
     comparePlans_ = new OutlinedButton(card);

@@ -1,5 +1,6 @@
 #include "pages/settings/SettingsPage.h"
 
+#include "look/AccessibleText.h"
 #include "look/Buttons.h"
 #include "look/LanguageSelector.h"
 #include "look/ScrollingPage.h"
@@ -105,7 +106,7 @@ void SettingsPage::setInputs(const SettingsPageInputs& inputs)
 
     const QString languageLabel = tr2(l, QStringLiteral("表示言語"), QStringLiteral("Display language"));
     languageLabel_->setText(languageLabel);
-    languageSelector_->setAccessibleName(languageLabel);
+    updateAccessibleName(*languageSelector_, languageLabel);
     languageSelector_->setInputs(l);
     currentPlan_->setInputs({.language = l, .isPlusPreview = inputs.isPlusPreview});
 

@@ -28,16 +28,6 @@ QLabel* iconLabel(Glyph glyph, const QColor& colour, int size, QWidget* parent)
     return label;
 }
 
-QLabel* wrappedLabel(int pixelSize, int weight, const QColor& colour, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(theme::font(pixelSize, weight));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(colour)));
-    return label;
-}
-
 // A tinted box with an icon at the start of its text.
 QFrame* tintedBox(const QString& objectName, const QColor& background, Glyph glyph, const QColor& iconColour, QLabel* text,
                   QWidget* parent)
@@ -80,12 +70,12 @@ VerificationView::VerificationView(QWidget* parent)
     column->addWidget(description_);
 
     auto* card = new SurfaceCard(body);
-    hint_ = wrappedLabel(15, QFont::DemiBold, theme::ink, nullptr);
+    hint_ = makeTextLabel(nullptr, theme::font(15, QFont::DemiBold), theme::ink);
     card->contentLayout()->addWidget(
         tintedBox(QStringLiteral("verification-hint"), theme::lightOrange, Glyph::markEmailRead, theme::accent, hint_, card));
     column->addWidget(card);
 
-    noticeText_ = wrappedLabel(14, QFont::Bold, theme::error, nullptr);
+    noticeText_ = makeTextLabel(nullptr, theme::font(14, QFont::Bold), theme::error);
     noticeText_->setObjectName(QStringLiteral("verification-notice-text"));
     notice_ = tintedBox(QStringLiteral("verification-notice"), QColor(0xFD, 0xEC, 0xEC), Glyph::errorOutline, theme::error,
                         noticeText_, body);
