@@ -1,11 +1,11 @@
 #include "pages/account/AccountFieldsCard.h"
 
 #include "look/AccessibleText.h"
+#include "look/FieldDecoration.h"
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
 #include "pages/account/AgeDigitsValidator.h"
-#include "pages/account/CompactFieldDecoration.h"
 #include "pages/account/PasswordField.h"
 
 #include <QLineEdit>
@@ -34,13 +34,13 @@ AccountFieldsCard::AccountFieldsCard(QWidget* parent)
     email_ = new QLineEdit(card_);
     prepareField(*email_, QStringLiteral("account-email"));
     email_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    decorateField(*email_, compactFieldDecoration(QStringLiteral("name@example.com")));
+    compactFieldDecoration(QStringLiteral("name@example.com")).applyTo(*email_);
 
     age_ = new QLineEdit(card_);
     prepareField(*age_, QStringLiteral("account-age"));
     age_->setInputMethodHints(Qt::ImhDigitsOnly);
     age_->setValidator(new AgeDigitsValidator(age_));
-    decorateField(*age_, compactFieldDecoration(QString()));
+    compactFieldDecoration(QString()).applyTo(*age_);
 
     password_ = new PasswordField(card_);
     prepareField(*password_, QStringLiteral("account-password"));

@@ -17,12 +17,10 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include <chrono>
-
 namespace briefing {
 
 AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions actions, QWidget* parent)
-    : QWidget(parent), timers_(timers), actions_(std::move(actions))
+    : QWidget(parent), actions_(std::move(actions)), state_{.cooldown = ResendCountdown(timers, [this] { rebuild(); })}
 {
     setObjectName(QStringLiteral("account-page"));
     page_ = new ScrollingPage(1040, this);
@@ -75,7 +73,7 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions act
     connect(fields_, &AccountFieldsCard::passwordVisibilityToggled, this, &AccountPage::togglePasswordVisibility);
     connect(fields_, &AccountFieldsCard::textsEdited, this, &AccountPage::rebuild);
     connect(send_, &QPushButton::clicked, this, [this] {
-        if (actions_.onStartVerification && canSend(formCanSubmit(), state_.sending, state_.cooldownSeconds))
+        if (actions_.onStartVerification && canSend(formCanSubmit(), state_.sending, state_.cooldown.seconds()))
             runDetached(sendVerification(), QStringLiteral("sending the verification e-mail"));
     });
     connect(login_, &QPushButton::clicked, this, [this] {
@@ -136,8 +134,8 @@ void AccountPage::rebuild()
     error_->setText(state_.errorText.value_or(QString()));
     error_->setVisible(state_.errorText.has_value());
 
-    send_->setCaption(sendButtonLabel(l, state_.sending, state_.cooldownSeconds));
-    send_->setEnabled(canSend(submittable, state_.sending, state_.cooldownSeconds));
+    send_->setCaption(sendButtonLabel(l, state_.sending, state_.cooldown.seconds()));
+    send_->setEnabled(canSend(submittable, state_.sending, state_.cooldown.seconds()));
     send_->setVisible(create);
     login_->setCaption(tr2(l, QStringLiteral("ログインして次へ"), QStringLiteral("Log in and continue")));
     login_->setEnabled(submittable);
@@ -201,7 +199,7 @@ QCoro::Task<> AccountPage::sendVerification()
     if (!self)
         co_return;
     state_.sending = false;
-    startCooldown();
+    state_.cooldown.restart();
     rebuild();
 }
 
@@ -218,25 +216,6 @@ QCoro::Task<> AccountPage::logIn()
         state_.errorText = authErrorText(inputs_.language, error);
         rebuild();
     }
-}
-
-void AccountPage::startCooldown()
-{
-    state_.cooldownSeconds = 60;
-    state_.cooldownTimer.reset();
-    // The timer dies with the page, so its ticks never outlive it.
-    state_.cooldownTimer = timers_.startPeriodic(std::chrono::seconds(1), [this] { tickCooldown(); });
-}
-
-void AccountPage::tickCooldown()
-{
-    if (state_.cooldownSeconds <= 1) {
-        state_.cooldownTimer->cancel();
-        state_.cooldownSeconds = 0;
-    } else {
-        --state_.cooldownSeconds;
-    }
-    rebuild();
 }
 
 } // namespace briefing

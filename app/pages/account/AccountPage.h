@@ -3,19 +3,21 @@
 #include "look/AppLanguage.h"
 #include "pages/account/AccountMode.h"
 #include "support/Actions.h"
-
-#include <corvalind/engine/TimerSource.h>
+#include "support/ResendCountdown.h"
 
 #include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+
+namespace cv::engine {
+class TimerSource;
+}
 
 namespace briefing {
 
@@ -60,8 +62,7 @@ private:
         AccountMode mode = AccountMode::create;
         bool obscurePassword = true;
         bool sending = false;
-        int cooldownSeconds = 0;
-        std::unique_ptr<cv::engine::PeriodicTimer> cooldownTimer;
+        ResendCountdown cooldown;
         std::optional<QString> errorText;
     };
 
@@ -73,10 +74,7 @@ private:
     void togglePasswordVisibility();
     QCoro::Task<> sendVerification();
     QCoro::Task<> logIn();
-    void startCooldown();
-    void tickCooldown();
 
-    cv::engine::TimerSource& timers_;
     const AccountPageActions actions_;
     AccountPageInputs inputs_;
     State state_;

@@ -1,9 +1,9 @@
 #include "pages/account/PasswordField.h"
 
 #include "look/Buttons.h"
+#include "look/FieldDecoration.h"
 #include "look/PackagedImage.h"
 #include "look/Theme.h"
-#include "pages/account/CompactFieldDecoration.h"
 
 #include <QIcon>
 
@@ -32,7 +32,7 @@ void PasswordField::setDecoration(const FieldDecoration& decoration)
 {
     FieldDecoration withBullets = decoration;
     withBullets.styleSheet += QStringLiteral("QLineEdit { lineedit-password-character: 8226; }");
-    decorateField(*this, withBullets);
+    withBullets.applyTo(*this);
 }
 
 void PasswordField::setInputs(bool obscured, const QString& toggleTip)

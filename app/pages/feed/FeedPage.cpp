@@ -2,6 +2,7 @@
 
 #include "look/Buttons.h"
 #include "look/MaterialIcon.h"
+#include "look/PlanPreviewPill.h"
 #include "look/ScrollingPage.h"
 #include "look/SectionTitle.h"
 #include "look/SurfaceCard.h"
@@ -10,7 +11,6 @@
 #include "pages/feed/FeedStoryGroups.h"
 #include "pages/feed/NewsGrid.h"
 #include "pages/feed/NotificationTile.h"
-#include "pages/feed/PlanPreviewPill.h"
 #include "pages/feed/WeatherCard.h"
 
 #include <QHBoxLayout>

@@ -3,15 +3,15 @@
 #include "content/InterestCatalogue.h"
 #include "look/AccessibleText.h"
 #include "look/Buttons.h"
+#include "look/FieldDecoration.h"
 #include "look/MaterialIcon.h"
+#include "look/PlanPreviewPill.h"
 #include "look/ScrollingPage.h"
 #include "look/SectionTitle.h"
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
-#include "pages/feed/PlanPreviewPill.h"
 #include "pages/interests/ChoiceChipRow.h"
-#include "pages/interests/FieldDecoration.h"
 #include "pages/interests/FreeLimitCard.h"
 #include "pages/interests/InterestRules.h"
 #include "pages/interests/LimitSheet.h"
@@ -59,9 +59,7 @@ InterestsPage::InterestsPage(InterestsPageActions actions, QWidget* parent)
     hero_ = new HeroText(body);
     description_ = new DescriptionText(body);
     pill_ = new PlanPreviewPill(body);
-    // Object names pick one control in the whole window: the feed's button keeps its own.
-    if (auto* freeView = pill_->findChild<QPushButton*>(QStringLiteral("preview-pill-free-view")))
-        freeView->setObjectName(QStringLiteral("interests-preview-pill-free-view"));
+    pill_->setFreeViewObjectName(QStringLiteral("interests-preview-pill-free-view"));
     setup_ = new PermissionSetupCard(body);
 
     planNote_ = new SurfaceCard(body);

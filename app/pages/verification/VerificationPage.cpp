@@ -19,15 +19,15 @@ namespace briefing {
 
 namespace {
 constexpr std::chrono::seconds kPollInterval{3};
-constexpr std::chrono::seconds kCountdownStep{1};
 } // namespace
 
 VerificationPage::VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core,
                                    VerificationPageActions actions, QWidget* parent)
-    : QWidget(parent), timers_(timers), core_(core), actions_(std::move(actions)), view_(new VerificationView(this))
+    : QWidget(parent), timers_(timers), core_(core), actions_(std::move(actions)), view_(new VerificationView(this)),
+      state_{.cooldown = ResendCountdown(timers, [this] { refresh(); })}
 {
     setObjectName(QStringLiteral("verification-page"));
-    state_.cooldownSeconds = kResendCooldownSeconds;
+    state_.cooldown.rewind();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -57,37 +57,20 @@ void VerificationPage::start()
 {
     // A check or resend from an earlier visit keeps its flag and finishes as usual.
     stop();
-    state_.cooldownSeconds = kResendCooldownSeconds;
+    state_.cooldown.rewind();
     state_.errorText.reset();
     if (!core_.hasApp())
         return;
     state_.pollTimer = timers_.startPeriodic(kPollInterval, [this] {
         runDetached(checkVerification(), QStringLiteral("checking the e-mail verification"));
     });
-    startCooldown();
+    state_.cooldown.run();
 }
 
 void VerificationPage::stop()
 {
     state_.pollTimer.reset();
-    state_.cooldownTimer.reset();
-}
-
-void VerificationPage::startCooldown()
-{
-    state_.cooldownTimer = timers_.startPeriodic(kCountdownStep, [this] { countDown(); });
-}
-
-void VerificationPage::countDown()
-{
-    // From 60 the label shows 60 during the first second and 1 during the sixtieth.
-    if (state_.cooldownSeconds <= 1) {
-        state_.cooldownTimer.reset();
-        state_.cooldownSeconds = 0;
-    } else {
-        --state_.cooldownSeconds;
-    }
-    refresh();
+    state_.cooldown.stop();
 }
 
 QCoro::Task<> VerificationPage::checkVerification()
@@ -127,7 +110,7 @@ QCoro::Task<> VerificationPage::checkVerification()
 
 void VerificationPage::pressResend()
 {
-    if (!actions_.onResendVerification || !resendButtonEnabled(state_.cooldownSeconds, state_.resending))
+    if (!actions_.onResendVerification || !resendButtonEnabled(state_.cooldown.seconds(), state_.resending))
         return;
     runDetached(resend(), QStringLiteral("resending the verification e-mail"));
 }
@@ -142,10 +125,9 @@ QCoro::Task<> VerificationPage::resend()
     try {
         co_await actions_.onResendVerification();
         if (self) {
-            state_.cooldownSeconds = kResendCooldownSeconds;
-            state_.cooldownTimer.reset();
+            state_.cooldown.rewind();
             if (inputs_.active)
-                startCooldown();
+                state_.cooldown.run();
         }
     } catch (const cv::cloud::AuthError& error) {
         // The countdown stays at 0: the button is offered again at once.
@@ -164,7 +146,7 @@ QCoro::Task<> VerificationPage::resend()
 
 void VerificationPage::refresh()
 {
-    view_->present(VerificationViewModel{inputs_.language, inputs_.pendingEmail, state_.cooldownSeconds, state_.resending,
+    view_->present(VerificationViewModel{inputs_.language, inputs_.pendingEmail, state_.cooldown.seconds(), state_.resending,
                                          state_.errorText});
 }
 

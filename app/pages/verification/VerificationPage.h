@@ -2,6 +2,7 @@
 
 #include "look/AppLanguage.h"
 #include "support/Actions.h"
+#include "support/ResendCountdown.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -48,8 +49,6 @@ public:
 private:
     void start();
     void stop();
-    void startCooldown();
-    void countDown();
     void pressResend();
     QCoro::Task<> checkVerification();
     QCoro::Task<> resend();
@@ -63,9 +62,8 @@ private:
 
     struct State {
         std::unique_ptr<cv::engine::PeriodicTimer> pollTimer;
-        std::unique_ptr<cv::engine::PeriodicTimer> cooldownTimer;
+        ResendCountdown cooldown;
         bool checking = false;
-        int cooldownSeconds;
         bool resending = false;
         std::optional<QString> errorText;
     };

@@ -8,10 +8,6 @@
 
 namespace briefing {
 
-// Seconds before the verification e-mail may be sent again, from each start and each
-// successful resend.
-inline constexpr int kResendCooldownSeconds = 60;
-
 // "… was sent to <address>. Open its link.", the address placed as each language puts it.
 QString verificationDescription(AppLanguage language, const QString& pendingEmail);
 

@@ -1,4 +1,4 @@
-#include "pages/feed/PlanPreviewPill.h"
+#include "look/PlanPreviewPill.h"
 
 #include "look/Buttons.h"
 #include "look/MaterialIcon.h"
@@ -29,6 +29,11 @@ PlanPreviewPill::PlanPreviewPill(QWidget* parent)
     row->addWidget(freeView_);
 
     connect(freeView_, &QPushButton::clicked, this, &PlanPreviewPill::freeViewChosen);
+}
+
+void PlanPreviewPill::setFreeViewObjectName(const QString& name)
+{
+    freeView_->setObjectName(name);
 }
 
 void PlanPreviewPill::setInputs(AppLanguage language, bool offersFreeView)

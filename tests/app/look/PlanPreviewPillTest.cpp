@@ -1,6 +1,6 @@
 #include "support/TextPrinting.h"
 
-#include "pages/feed/PlanPreviewPill.h"
+#include "look/PlanPreviewPill.h"
 #include "support/Widgets.h"
 
 #include <gtest/gtest.h>
