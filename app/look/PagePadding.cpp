@@ -19,8 +19,8 @@ PageColumn pageColumn(int availableWidth, qreal maxContentWidth)
     return column;
 }
 
-PagePadding::PagePadding(QWidget* content, qreal maxContentWidth, QWidget* parent)
-    : QWidget(parent), content_(content), maxContentWidth_(maxContentWidth)
+PagePadding::PagePadding(QWidget* content, qreal maxContentWidth, Sides sides, QWidget* parent)
+    : QWidget(parent), content_(content), maxContentWidth_(maxContentWidth), sides_(sides)
 {
     content_->setParent(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -28,17 +28,29 @@ PagePadding::PagePadding(QWidget* content, qreal maxContentWidth, QWidget* paren
     setSizePolicy(policy);
 }
 
+PageColumn PagePadding::column(int ownWidth) const
+{
+    const int width = pageWidth_ > 0 ? pageWidth_ : ownWidth;
+    if (sides_ == Sides::padded)
+        return pageColumn(width, maxContentWidth_);
+    PageColumn column;
+    column.columnWidth = std::clamp(width, 0, static_cast<int>(std::floor(maxContentWidth_)));
+    column.contentWidth = column.columnWidth;
+    column.contentLeft = (width - column.columnWidth) / 2;
+    return column;
+}
+
 int PagePadding::heightForWidth(int width) const
 {
-    const PageColumn column = pageColumn(pageWidth(width), maxContentWidth_);
-    const int contentHeight = content_->hasHeightForWidth() ? content_->heightForWidth(column.contentWidth)
+    const int contentWidth = column(width).contentWidth;
+    const int contentHeight = content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth)
                                                             : content_->sizeHint().height();
     return std::max(contentHeight, content_->minimumSizeHint().height());
 }
 
 QSize PagePadding::sizeHint() const
 {
-    // The scroll area asks often and only needs the width: the height comes from
+    // Whoever holds it asks often and only needs the width: the height comes from
     // heightForWidth at the width it really has, which lays the text out once.
     return QSize(static_cast<int>(maxContentWidth_), 0);
 }
@@ -76,8 +88,8 @@ void PagePadding::setPageWidth(int width)
 
 void PagePadding::place()
 {
-    const PageColumn column = pageColumn(pageWidth(width()), maxContentWidth_);
-    content_->setGeometry(column.contentLeft, 0, column.contentWidth, height());
+    const PageColumn placed = column(width());
+    content_->setGeometry(placed.contentLeft, 0, placed.contentWidth, height());
 }
 
 } // namespace briefing

@@ -14,13 +14,17 @@ struct PageColumn {
 };
 PageColumn pageColumn(int availableWidth, qreal maxContentWidth);
 
-// Lays its one child (the page's body) out in the page column, applied afresh on every
-// layout; the child keeps the full height. The column is worked out from the width of
-// the whole page area, which may be wider than this widget (a scroll bar beside it).
+// Lays its one child out in a centred column, applied afresh on every layout; the child
+// keeps the full height. As the page column (the page's body) it pads the sides by the
+// width rule and is worked out from the width of the whole page area, which may be wider
+// than this widget (a scroll bar beside it). Without side padding it narrows a body
+// inside the page column to maxContentWidth.
 class PagePadding final : public QWidget {
     Q_OBJECT
 public:
-    PagePadding(QWidget* content, qreal maxContentWidth, QWidget* parent = nullptr);
+    enum class Sides { padded, unpadded };
+
+    PagePadding(QWidget* content, qreal maxContentWidth, Sides sides = Sides::padded, QWidget* parent = nullptr);
 
     QWidget* content() const { return content_; }
     qreal maxContentWidth() const { return maxContentWidth_; }
@@ -38,10 +42,11 @@ protected:
 
 private:
     void place();
-    int pageWidth(int ownWidth) const { return pageWidth_ > 0 ? pageWidth_ : ownWidth; }
+    PageColumn column(int ownWidth) const;
 
     QWidget* content_;
     qreal maxContentWidth_;
+    Sides sides_;
     int pageWidth_ = 0;
 };
 

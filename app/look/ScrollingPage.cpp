@@ -53,6 +53,17 @@ ScrollingPage::ScrollingPage(qreal maxContentWidth, QWidget* parent)
     setWidget(padding_);
 }
 
+QVBoxLayout* ScrollingPage::addCentredColumn(int maxWidth)
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column_->addWidget(new PagePadding(body, maxWidth, PagePadding::Sides::unpadded, body_));
+    column_->addStretch();
+    return column;
+}
+
 void ScrollingPage::resizeEvent(QResizeEvent* event)
 {
     // The column is measured on the whole page area, so a scroll bar coming or going

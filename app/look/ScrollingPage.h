@@ -16,6 +16,9 @@ public:
 
     // The column's layout, top to bottom.
     QVBoxLayout* column() const { return column_; }
+    // For a body narrower than the page column: a column at most maxWidth wide, centred
+    // in it, with room below; returns its layout.
+    QVBoxLayout* addCentredColumn(int maxWidth);
     QWidget* body() const { return body_; }
     PagePadding* padding() const { return padding_; }
 

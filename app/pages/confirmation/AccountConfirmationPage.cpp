@@ -1,7 +1,6 @@
 #include "pages/confirmation/AccountConfirmationPage.h"
 
 #include "look/Buttons.h"
-#include "look/CentredColumn.h"
 #include "look/LanguageSelector.h"
 #include "look/ScrollingPage.h"
 #include "look/SurfaceCard.h"
@@ -39,11 +38,8 @@ AccountConfirmationPage::AccountConfirmationPage(AccountConfirmationPageActions 
 {
     setObjectName(QStringLiteral("confirmation-page"));
     auto* page = new ScrollingPage(1040, this);
-    auto* centred = new CentredColumn(kColumnWidth, page->body());
-    QVBoxLayout* column = centred->column();
-    QWidget* body = centred->body();
-    page->column()->addWidget(centred);
-    page->column()->addStretch();
+    QVBoxLayout* column = page->addCentredColumn(kColumnWidth);
+    QWidget* body = column->parentWidget();
 
     // Back at the left, the language block at the right, their bottoms in line.
     auto* topRow = new QHBoxLayout;

@@ -1,7 +1,6 @@
 #include "pages/verification/VerificationView.h"
 
 #include "look/Buttons.h"
-#include "look/CentredColumn.h"
 #include "look/MaterialIcon.h"
 #include "look/ScrollingPage.h"
 #include "look/SurfaceCard.h"
@@ -50,11 +49,8 @@ VerificationView::VerificationView(QWidget* parent)
     : QWidget(parent)
 {
     auto* page = new ScrollingPage(1040, this);
-    auto* centred = new CentredColumn(kColumnWidth, page->body());
-    QVBoxLayout* column = centred->column();
-    QWidget* body = centred->body();
-    page->column()->addWidget(centred);
-    page->column()->addStretch();
+    QVBoxLayout* column = page->addCentredColumn(kColumnWidth);
+    QWidget* body = column->parentWidget();
 
     back_ = new LargeBackButton(body);
     back_->setObjectName(QStringLiteral("verification-back"));
