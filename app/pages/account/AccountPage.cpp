@@ -15,12 +15,13 @@
 
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace briefing {
 
 AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions)), state_{.cooldown = ResendCountdown(timers, [this] { rebuild(); })}
+    : QWidget(parent), actions_(std::move(actions)), state_{.cooldown = ResendCountdown(timers, [this] { refresh(); })}
 {
     setObjectName(QStringLiteral("account-page"));
     page_ = new ScrollingPage(1040, this);
@@ -71,7 +72,7 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions act
     connect(modeRow_, &AccountModeRow::languageChosen, this,
             [this](AppLanguage language) { runIfSet(actions_.onLanguageChanged, language); });
     connect(fields_, &AccountFieldsCard::passwordVisibilityToggled, this, &AccountPage::togglePasswordVisibility);
-    connect(fields_, &AccountFieldsCard::textsEdited, this, &AccountPage::rebuild);
+    connect(fields_, &AccountFieldsCard::textsEdited, this, &AccountPage::refresh);
     connect(send_, &QPushButton::clicked, this, [this] {
         if (actions_.onStartVerification && canSend(formCanSubmit(), state_.sending, state_.cooldown.seconds()))
             runDetached(sendVerification(), QStringLiteral("sending the verification e-mail"));
@@ -89,7 +90,7 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions act
     setFocusProxy(fields_->emailField());
 
     setCompactLayout(false);
-    rebuild();
+    refresh();
 }
 
 AccountPage::~AccountPage() = default;
@@ -97,7 +98,7 @@ AccountPage::~AccountPage() = default;
 void AccountPage::setInputs(AccountPageInputs inputs)
 {
     inputs_ = std::move(inputs);
-    rebuild();
+    refresh();
 }
 
 void AccountPage::resizeEvent(QResizeEvent* event)
@@ -114,7 +115,7 @@ bool AccountPage::formCanSubmit() const
                      state_.passwordController->text());
 }
 
-void AccountPage::rebuild()
+void AccountPage::refresh()
 {
     const AppLanguage l = inputs_.language;
     const bool create = state_.mode == AccountMode::create;
@@ -160,13 +161,13 @@ void AccountPage::selectMode(AccountMode mode)
 {
     state_.mode = mode;
     state_.errorText.reset();
-    rebuild();
+    refresh();
 }
 
 void AccountPage::togglePasswordVisibility()
 {
     state_.obscurePassword = !state_.obscurePassword;
-    rebuild();
+    refresh();
 }
 
 QCoro::Task<> AccountPage::sendVerification()
@@ -174,33 +175,29 @@ QCoro::Task<> AccountPage::sendVerification()
     QPointer<AccountPage> self(this);
     state_.sending = true;
     state_.errorText.reset();
-    rebuild();
+    refresh();
     // The call keeps the texts of the press; later typing does not reach it.
     const QString email = state_.emailController->text().trimmed();
     const QString age = state_.ageController->text().trimmed();
     const QString password = state_.passwordController->text();
+    // However the send ends, the busy state ends with it.
+    const auto sent = qScopeGuard([&] {
+        if (self) {
+            state_.sending = false;
+            refresh();
+        }
+    });
     try {
         co_await actions_.onStartVerification(email, age, password);
     } catch (const cv::cloud::AuthError& error) {
         if (!self)
             co_return;
         state_.errorText = authErrorText(inputs_.language, error);
-        state_.sending = false;
-        rebuild();
         co_return;
-    } catch (...) {
-        // Not ours to show: the busy state ends and the error goes on unhandled.
-        if (self) {
-            state_.sending = false;
-            rebuild();
-        }
-        throw;
     }
     if (!self)
         co_return;
-    state_.sending = false;
     state_.cooldown.restart();
-    rebuild();
 }
 
 QCoro::Task<> AccountPage::logIn()
@@ -214,7 +211,7 @@ QCoro::Task<> AccountPage::logIn()
         if (!self)
             co_return;
         state_.errorText = authErrorText(inputs_.language, error);
-        rebuild();
+        refresh();
     }
 }
 

@@ -66,7 +66,7 @@ private:
         std::optional<QString> errorText;
     };
 
-    void rebuild();
+    void refresh();
     bool formCanSubmit() const;
     void setCompactLayout(bool compact);
 

@@ -101,19 +101,25 @@ AccountConfirmationPage::AccountConfirmationPage(AccountConfirmationPageActions 
             [this](AppLanguage language) { runIfSet(actions_.onLanguageChanged, language); });
 }
 
-void AccountConfirmationPage::setInputs(const AccountConfirmationPageInputs& inputs)
+void AccountConfirmationPage::setInputs(AccountConfirmationPageInputs inputs)
 {
-    const AppLanguage language = inputs.language;
+    inputs_ = std::move(inputs);
+    refresh();
+}
+
+void AccountConfirmationPage::refresh()
+{
+    const AppLanguage language = inputs_.language;
     back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
     languageSelector_->setInputs(language);
     eyebrow_->setText(tr2(language, QStringLiteral("登録内容を確認"), QStringLiteral("CHECK YOUR DETAILS")));
     title_->setText(tr2(language, QStringLiteral("アカウントを作成"), QStringLiteral("Create your account")));
     description_->setText(tr2(language, QStringLiteral("メール認証が完了しました。内容を確認して次へ進めます。"),
                               QStringLiteral("Email verification is complete. Review your details before continuing.")));
-    emailRow_->setTexts(tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")), inputs.pendingEmail);
-    ageRow_->setTexts(tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")), inputs.pendingAge);
+    emailRow_->setTexts(tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")), inputs_.pendingEmail);
+    ageRow_->setTexts(tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")), inputs_.pendingAge);
     passwordRow_->setTexts(tr2(language, QStringLiteral("パスワード"), QStringLiteral("Password")),
-                           passwordMask(inputs.pendingPassword));
+                           passwordMask(inputs_.pendingPassword));
     note_->setText(tr2(language, QStringLiteral("認証後の内容は、この画面では変更できません。変更する場合は戻るを押してください。"),
                        QStringLiteral("These details cannot be edited here. Use Back if you need to make a change.")));
     continue_->setCaption(tr2(language, QStringLiteral("アカウントを作成して次へ"), QStringLiteral("Create account and continue")));

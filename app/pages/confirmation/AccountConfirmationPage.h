@@ -39,10 +39,13 @@ class AccountConfirmationPage final : public QWidget {
     Q_OBJECT
 public:
     explicit AccountConfirmationPage(AccountConfirmationPageActions actions, QWidget* parent = nullptr);
-    void setInputs(const AccountConfirmationPageInputs& inputs);
+    void setInputs(AccountConfirmationPageInputs inputs);
 
 private:
+    void refresh();
+
     const AccountConfirmationPageActions actions_;
+    AccountConfirmationPageInputs inputs_;
     LargeBackButton* back_;
     FieldLabel* languageLabel_;
     LanguageSelector* languageSelector_;

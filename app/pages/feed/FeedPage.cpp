@@ -99,32 +99,21 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
             [this] { runIfSet(actions_.onEnableNotifications); });
 }
 
-bool FeedPage::isParked() const
+void FeedPage::setInputs(FeedPageInputs inputs)
 {
-    // Hidden by the page stack, as opposed to never shown yet (a page on its own).
-    return isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    inputs_ = std::move(inputs);
+    refresh();
 }
 
 void FeedPage::showEvent(QShowEvent* event)
 {
     if (storiesPending_)
-        showStories();
+        refreshStories();
     QWidget::showEvent(event);
 }
 
-void FeedPage::showStories()
+void FeedPage::refresh()
 {
-    storiesPending_ = false;
-    const std::array<StoryGroup, 3> stories = feedStoryGroups(inputs_.language, inputs_.isPlusPreview);
-    for (std::size_t i = 0; i < groups_.size(); ++i)
-        groups_[i]->setInputs(stories[i].items, inputs_.language, stories[i].startNumber);
-}
-
-void FeedPage::setInputs(FeedPageInputs inputs)
-{
-    const bool storiesChanged =
-        !storiesShown_ || inputs.language != inputs_.language || inputs.isPlusPreview != inputs_.isPlusPreview;
-    inputs_ = std::move(inputs);
     const AppLanguage l = inputs_.language;
     const bool preview = inputs_.isPlusPreview;
 
@@ -141,15 +130,12 @@ void FeedPage::setInputs(FeedPageInputs inputs)
     weather_->setInputs(l, inputs_.weatherEnabled);
     notifications_->setInputs(l, inputs_.notificationsEnabled);
 
-    if (storiesChanged) {
-        storiesShown_ = true;
-        // Twenty cards of text cost a layout each: a feed that is not on screen fills
-        // them in when it is next shown.
-        if (isParked())
-            storiesPending_ = true;
-        else
-            showStories();
-    }
+    // Twenty cards of text cost a layout each: a feed the page stack keeps hidden fills
+    // them in when it is next shown.
+    if (isHidden())
+        storiesPending_ = true;
+    else
+        refreshStories();
 
     invitationTitle_->setTexts(QStringLiteral("Corvalind+"),
                                tr2(l, QStringLiteral("もっと深く、自分のために"), QStringLiteral("Go deeper, your way")));
@@ -163,6 +149,18 @@ void FeedPage::setInputs(FeedPageInputs inputs)
     explore_->setCaption(explore);
     invitationTitle_->setVisible(!preview);
     invitation_->setVisible(!preview);
+}
+
+void FeedPage::refreshStories()
+{
+    storiesPending_ = false;
+    const StoryChoice wanted{inputs_.language, inputs_.isPlusPreview};
+    if (storiesShown_ == wanted)
+        return;
+    storiesShown_ = wanted;
+    const std::array<StoryGroup, 3> stories = feedStoryGroups(inputs_.language, inputs_.isPlusPreview);
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+        groups_[i]->setInputs(stories[i].items, inputs_.language, stories[i].startNumber);
 }
 
 } // namespace briefing

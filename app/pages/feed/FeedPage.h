@@ -6,15 +6,15 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QLabel;
 
 namespace briefing {
 
-class IconButton;
-
 class Eyebrow;
 class HeroText;
+class IconButton;
 class NewsGrid;
 class NotificationTile;
 class OutlinedButton;
@@ -50,11 +50,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool isParked() const;
-    void showStories();
+    // The stories the groups show follow these two inputs alone.
+    struct StoryChoice {
+        AppLanguage language;
+        bool isPlusPreview;
+        friend bool operator==(const StoryChoice&, const StoryChoice&) = default;
+    };
+
+    void refresh();
+    void refreshStories();
+
     const FeedPageActions actions_;
     FeedPageInputs inputs_;
-    bool storiesShown_ = false;
+    std::optional<StoryChoice> storiesShown_;
     bool storiesPending_ = false;
     Eyebrow* eyebrow_;
     IconButton* settings_;

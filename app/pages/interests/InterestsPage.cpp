@@ -209,7 +209,7 @@ void InterestsPage::refresh()
                                          QStringLiteral("Corvalind+ gives you unlimited detailed preferences. Preview it in this demo.")));
     planNoteButton_->setCaption(preview ? tr2(l, QStringLiteral("Free表示に戻す"), QStringLiteral("Return to Free view"))
                                         : tr2(l, QStringLiteral("Plusを見る"), QStringLiteral("View Plus")));
-    stepGuide_->setLanguage(l);
+    stepGuide_->setInputs(l);
     grid_->setInputs(l, state_.openTopic);
     refreshSteps(l, details);
 
@@ -220,11 +220,11 @@ void InterestsPage::refresh()
     limitCard_->setVisible(limitReached);
     if (limitReached)
         limitCard_->setInputs(l);
-    otherHint_->setLanguage(l);
+    otherHint_->setInputs(l);
     viewNews_->setCaption(tr2(l, QStringLiteral("選んだ話題でニュースを見る"), QStringLiteral("View news with these interests")));
     skip_->setCaption(tr2(l, QStringLiteral("今は選ばず、ニュースを見る"), QStringLiteral("Skip for now and view news")));
     if (sheet_)
-        sheet_->setLanguage(l);
+        sheet_->setInputs(l);
 }
 
 void InterestsPage::refreshSteps(AppLanguage l, const OrderedStringSet& details)
@@ -286,7 +286,7 @@ void InterestsPage::openLimitSheet()
         sheet_ = new LimitSheet(window());
         connect(sheet_, &LimitSheet::unlimitedChosen, this, [this] { runIfSet(actions_.onViewPlus); });
     }
-    sheet_->setLanguage(inputs_.language);
+    sheet_->setInputs(inputs_.language);
     sheet_->open();
 }
 

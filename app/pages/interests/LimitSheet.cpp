@@ -96,7 +96,7 @@ LimitSheet::LimitSheet(QWidget* host)
     host->installEventFilter(this);
 }
 
-void LimitSheet::setLanguage(AppLanguage l)
+void LimitSheet::setInputs(AppLanguage l)
 {
     title_->setText(tr2(l, QStringLiteral("＋ 詳細設定を追加"), QStringLiteral("+ Add a detailed preference")));
     text_->setText(tr2(l, QStringLiteral("Freeでは詳細設定を3個選べます。4個目からは無制限で追加できます。"),

@@ -21,7 +21,7 @@ class LimitSheet final : public QWidget {
 public:
     explicit LimitSheet(QWidget* host);
 
-    void setLanguage(AppLanguage language);
+    void setInputs(AppLanguage language);
     void open();
     void dismiss();
     bool isOpen() const { return open_; }

@@ -32,7 +32,7 @@ OtherHint::OtherHint(QWidget* parent)
     row->addLayout(lines, 1);
 }
 
-void OtherHint::setLanguage(AppLanguage l)
+void OtherHint::setInputs(AppLanguage l)
 {
     title_->setText(tr2(l, QStringLiteral("ぴったりなものがない場合"), QStringLiteral("Can’t find the right topic?")));
     text_->setText(tr2(l, QStringLiteral("各ジャンル内の「その他」から、好きな名前を入力できます。"),

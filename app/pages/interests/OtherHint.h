@@ -14,7 +14,7 @@ class OtherHint final : public QFrame {
 public:
     explicit OtherHint(QWidget* parent = nullptr);
 
-    void setLanguage(AppLanguage language);
+    void setInputs(AppLanguage language);
 
 private:
     QLabel* title_;

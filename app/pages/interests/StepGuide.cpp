@@ -19,7 +19,7 @@ StepGuide::StepGuide(QWidget* parent)
     }
 }
 
-void StepGuide::setLanguage(AppLanguage l)
+void StepGuide::setInputs(AppLanguage l)
 {
     steps_[0]->setInputs(QStringLiteral("1"), tr2(l, QStringLiteral("ジャンル"), QStringLiteral("Topic")));
     steps_[1]->setInputs(QStringLiteral("2"), tr2(l, QStringLiteral("分野"), QStringLiteral("Area")));

@@ -17,7 +17,7 @@ class StepGuide final : public QWidget {
 public:
     explicit StepGuide(QWidget* parent = nullptr);
 
-    void setLanguage(AppLanguage language);
+    void setInputs(AppLanguage language);
     const std::array<Step*, 3>& steps() const { return steps_; }
 
 private:

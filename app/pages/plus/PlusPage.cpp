@@ -61,9 +61,15 @@ PlusPage::PlusPage(PlusPageActions actions, QWidget* parent)
     connect(openPreview_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onOpenPlusPreview); });
 }
 
-void PlusPage::setInputs(const PlusPageInputs& inputs)
+void PlusPage::setInputs(PlusPageInputs inputs)
 {
-    const AppLanguage l = inputs.language;
+    inputs_ = std::move(inputs);
+    refresh();
+}
+
+void PlusPage::refresh()
+{
+    const AppLanguage l = inputs_.language;
     back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
     eyebrow_->setText(tr2(l, QStringLiteral("CORVALIND+　月300円"), QStringLiteral("CORVALIND+ · ¥300/MONTH")));
     title_->setText(tr2(l, QStringLiteral("知りたいことを、\nもっと自分らしく。"), QStringLiteral("Follow what matters,\nyour way.")));

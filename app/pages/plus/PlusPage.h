@@ -31,10 +31,13 @@ class PlusPage final : public QWidget {
     Q_OBJECT
 public:
     explicit PlusPage(PlusPageActions actions, QWidget* parent = nullptr);
-    void setInputs(const PlusPageInputs& inputs);
+    void setInputs(PlusPageInputs inputs);
 
 private:
+    void refresh();
+
     const PlusPageActions actions_;
+    PlusPageInputs inputs_;
     LargeBackButton* back_;
     Eyebrow* eyebrow_;
     HeroText* title_;

@@ -88,12 +88,22 @@ SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
             [this](AppLanguage language) { runIfSet(actions_.onLanguageChanged, language); });
     connect(currentPlan_, &CurrentPlanCard::comparePlansChosen, this, [this] { runIfSet(actions_.onComparePlans); });
     connect(currentPlan_, &CurrentPlanCard::returnToFreeChosen, this, [this] { runIfSet(actions_.onReturnToFree); });
-    connect(logout_, &QPushButton::clicked, this, &SettingsPage::logOut);
+    // The button stays enabled: a second press starts a second logout.
+    connect(logout_, &QPushButton::clicked, this, [this] {
+        if (actions_.onLogout)
+            runDetached(logOut(), QStringLiteral("logging out"));
+    });
 }
 
-void SettingsPage::setInputs(const SettingsPageInputs& inputs)
+void SettingsPage::setInputs(SettingsPageInputs inputs)
 {
-    const AppLanguage l = inputs.language;
+    inputs_ = std::move(inputs);
+    refresh();
+}
+
+void SettingsPage::refresh()
+{
+    const AppLanguage l = inputs_.language;
     back_->setCaption(tr2(l, QStringLiteral("ニュースに戻る"), QStringLiteral("Back to briefing")));
     eyebrow_->setText(tr2(l, QStringLiteral("設定"), QStringLiteral("SETTINGS")));
     title_->setText(tr2(l, QStringLiteral("自分に合う形へ、\nいつでも変更。"), QStringLiteral("Make Corvalind yours,\nanytime.")));
@@ -108,16 +118,15 @@ void SettingsPage::setInputs(const SettingsPageInputs& inputs)
     languageLabel_->setText(languageLabel);
     updateAccessibleName(*languageSelector_, languageLabel);
     languageSelector_->setInputs(l);
-    currentPlan_->setInputs({.language = l, .isPlusPreview = inputs.isPlusPreview});
+    currentPlan_->setInputs({.language = l, .isPlusPreview = inputs_.isPlusPreview});
 
     logout_->setCaption(tr2(l, QStringLiteral("ログアウト"), QStringLiteral("Log out")));
 }
 
-void SettingsPage::logOut()
+QCoro::Task<> SettingsPage::logOut()
 {
-    // The button stays enabled: a second press starts a second logout.
-    if (actions_.onLogout)
-        runDetached(actions_.onLogout(), QStringLiteral("logging out"));
+    // Nothing to do after it: the shell shows the account page.
+    co_await actions_.onLogout();
 }
 
 } // namespace briefing

@@ -3,6 +3,7 @@
 #include "look/AppLanguage.h"
 #include "support/Actions.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 namespace briefing {
@@ -37,12 +38,14 @@ class SettingsPage final : public QWidget {
     Q_OBJECT
 public:
     explicit SettingsPage(SettingsPageActions actions, QWidget* parent = nullptr);
-    void setInputs(const SettingsPageInputs& inputs);
+    void setInputs(SettingsPageInputs inputs);
 
 private:
-    void logOut();
+    void refresh();
+    QCoro::Task<> logOut();
 
     const SettingsPageActions actions_;
+    SettingsPageInputs inputs_;
     LargeBackButton* back_;
     Eyebrow* eyebrow_;
     HeroText* title_;

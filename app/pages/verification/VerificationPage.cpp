@@ -1,16 +1,24 @@
 #include "pages/verification/VerificationPage.h"
 
 #include "look/Buttons.h"
+#include "look/MaterialIcon.h"
+#include "look/ScrollingPage.h"
 #include "look/SnackBar.h"
+#include "look/SurfaceCard.h"
+#include "look/TextElements.h"
+#include "look/Theme.h"
+#include "pages/verification/ProgressSpinner.h"
 #include "pages/verification/VerificationTexts.h"
-#include "pages/verification/VerificationView.h"
 #include "support/Unhandled.h"
 
 #include <corvalind/cloud/CloudError.h>
 #include <corvalind/cloud/CoreClient.h>
 #include <corvalind/engine/TimerSource.h>
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -18,21 +26,94 @@
 namespace briefing {
 
 namespace {
+
 constexpr std::chrono::seconds kPollInterval{3};
+constexpr int kColumnWidth = 560;
+
+QLabel* iconLabel(Glyph glyph, const QColor& colour, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(materialIcon(glyph, colour, size).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+// A tinted box with an icon at the start of its text.
+QFrame* tintedBox(const QString& objectName, const QColor& background, Glyph glyph, const QColor& iconColour, QLabel* text,
+                  QWidget* parent)
+{
+    auto* box = new QFrame(parent);
+    box->setObjectName(objectName);
+    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }").arg(objectName, theme::css(background)));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(12);
+    row->addWidget(iconLabel(glyph, iconColour, 22, box), 0, Qt::AlignTop);
+    text->setParent(box);
+    row->addWidget(text, 1);
+    return box;
+}
+
 } // namespace
 
 VerificationPage::VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core,
                                    VerificationPageActions actions, QWidget* parent)
-    : QWidget(parent), timers_(timers), core_(core), actions_(std::move(actions)), view_(new VerificationView(this)),
+    : QWidget(parent), timers_(timers), core_(core), actions_(std::move(actions)),
       state_{.cooldown = ResendCountdown(timers, [this] { refresh(); })}
 {
     setObjectName(QStringLiteral("verification-page"));
     state_.cooldown.rewind();
+
+    auto* page = new ScrollingPage(1040, this);
+    QVBoxLayout* column = page->addCentredColumn(kColumnWidth);
+    QWidget* body = column->parentWidget();
+
+    back_ = new LargeBackButton(body);
+    back_->setObjectName(QStringLiteral("verification-back"));
+    column->addWidget(back_, 0, Qt::AlignLeft);
+    column->addSpacing(14);
+
+    eyebrow_ = new Eyebrow(body);
+    title_ = new HeroText(body);
+    description_ = new DescriptionText(body);
+    description_->setObjectName(QStringLiteral("verification-description"));
+    column->addWidget(eyebrow_);
+    column->addWidget(title_);
+    column->addWidget(description_);
+
+    auto* card = new SurfaceCard(body);
+    hint_ = makeTextLabel(nullptr, theme::font(15, QFont::DemiBold), theme::ink);
+    card->contentLayout()->addWidget(
+        tintedBox(QStringLiteral("verification-hint"), theme::lightOrange, Glyph::markEmailRead, theme::accent, hint_, card));
+    column->addWidget(card);
+
+    noticeText_ = makeTextLabel(nullptr, theme::font(14, QFont::Bold), theme::error);
+    noticeText_->setObjectName(QStringLiteral("verification-notice-text"));
+    notice_ = tintedBox(QStringLiteral("verification-notice"), QColor(0xFD, 0xEC, 0xEC), Glyph::errorOutline, theme::error,
+                        noticeText_, body);
+    notice_->hide();
+    column->addWidget(notice_);
+
+    column->addSpacing(14);
+    spinner_ = new ProgressSpinner(theme::accent, 40, body);
+    column->addWidget(spinner_, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    autoContinue_ = new MutedText(body, 14);
+    autoContinue_->setAlignment(Qt::AlignHCenter);
+    column->addWidget(autoContinue_);
+    column->addSpacing(14);
+
+    resend_ = new OutlinedButton(body);
+    resend_->setObjectName(QStringLiteral("verification-resend"));
+    resend_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(resend_);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
-    connect(view_->backButton(), &QPushButton::clicked, this, [this] { runIfSet(actions_.onBack); });
-    connect(view_->resendButton(), &QPushButton::clicked, this, [this] { pressResend(); });
+    layout->addWidget(page);
+
+    connect(back_, &QPushButton::clicked, this, [this] { runIfSet(actions_.onBack); });
+    connect(resend_, &QPushButton::clicked, this, [this] { pressResend(); });
     refresh();
 }
 
@@ -44,6 +125,7 @@ VerificationPage::~VerificationPage()
 
 void VerificationPage::setInputs(VerificationPageInputs inputs)
 {
+    // Unlike the other pages, a change of `active` also starts or stops the timers.
     const bool wasActive = inputs_.active;
     inputs_ = std::move(inputs);
     if (inputs_.active && !wasActive)
@@ -51,6 +133,29 @@ void VerificationPage::setInputs(VerificationPageInputs inputs)
     else if (!inputs_.active && wasActive)
         stop();
     refresh();
+}
+
+void VerificationPage::refresh()
+{
+    const AppLanguage language = inputs_.language;
+    const int seconds = state_.cooldown.seconds();
+    back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
+    eyebrow_->setText(tr2(language, QStringLiteral("メールを確認"), QStringLiteral("CHECK YOUR EMAIL")));
+    title_->setText(tr2(language, QStringLiteral("メールを認証"), QStringLiteral("Verify your email")));
+    description_->setText(verificationDescription(language, inputs_.pendingEmail));
+    hint_->setText(tr2(language, QStringLiteral("メールのリンクを開いた後、この画面で認証済みか確認します。"),
+                       QStringLiteral("After opening the email link, check verification on this screen.")));
+
+    // Kept in the language it was produced in.
+    noticeText_->setText(state_.errorText.value_or(QString()));
+    notice_->setVisible(state_.errorText.has_value());
+
+    autoContinue_->setText(tr2(language, QStringLiteral("認証が終わると自動で次へ進みます。"),
+                               QStringLiteral("You will continue automatically after verification.")));
+
+    resend_->setCaption(resendButtonLabel(language, seconds));
+    resend_->setGlyph(seconds > 0 ? Glyph::schedule : Glyph::send);
+    resend_->setEnabled(resendButtonEnabled(seconds, state_.resending));
 }
 
 void VerificationPage::start()
@@ -75,36 +180,31 @@ void VerificationPage::stop()
 
 QCoro::Task<> VerificationPage::checkVerification()
 {
-    if (state_.checking)
+    if (state_.checking || !actions_.onCompleteVerification)
         co_return;
-    if (!actions_.onCompleteVerification)
-        co_return;
-    state_.checking = true;
     QPointer<VerificationPage> self(this);
+    state_.checking = true;
+    // However the check ends; the next tick may start another.
+    const auto checked = qScopeGuard([&] {
+        if (self)
+            state_.checking = false;
+    });
     try {
         co_await actions_.onCompleteVerification();
     } catch (const cv::cloud::AuthError&) {
         // Not verified yet, nobody signed in, or the reload failed: the poll goes on.
-        if (self)
-            state_.checking = false;
         co_return;
     } catch (const cv::cloud::CloudError&) {
         // Verified, but the profile was not written: the next check repeats the whole
         // completion.
         if (!self)
             co_return;
-        state_.checking = false;
         state_.errorText = profileNotSavedNotice(inputs_.language);
         refresh();
         co_return;
-    } catch (...) {
-        if (self)
-            state_.checking = false;
-        throw;
     }
     if (!self)
         co_return;
-    state_.checking = false;
     state_.pollTimer.reset();
 }
 
@@ -121,33 +221,26 @@ QCoro::Task<> VerificationPage::resend()
     const QPointer<QWidget> snackBarHost = SnackBar::hostOf(this);
     state_.resending = true;
     refresh();
-    std::exception_ptr unhandled;
+    // However the resend ends, the button is offered again.
+    const auto resent = qScopeGuard([&] {
+        if (self) {
+            state_.resending = false;
+            refresh();
+        }
+    });
     try {
         co_await actions_.onResendVerification();
-        if (self) {
-            state_.cooldown.rewind();
-            if (inputs_.active)
-                state_.cooldown.run();
-        }
     } catch (const cv::cloud::AuthError& error) {
         // The countdown stays at 0: the button is offered again at once.
         if (self && snackBarHost)
             SnackBar::showMessage(snackBarHost, resendFailedMessage(error.message()), timers_);
-    } catch (...) {
-        unhandled = std::current_exception();
+        co_return;
     }
-    if (self) {
-        state_.resending = false;
-        refresh();
-    }
-    if (unhandled)
-        std::rethrow_exception(unhandled);
-}
-
-void VerificationPage::refresh()
-{
-    view_->present(VerificationViewModel{inputs_.language, inputs_.pendingEmail, state_.cooldown.seconds(), state_.resending,
-                                         state_.errorText});
+    if (!self)
+        co_return;
+    state_.cooldown.rewind();
+    if (inputs_.active)
+        state_.cooldown.run();
 }
 
 } // namespace briefing

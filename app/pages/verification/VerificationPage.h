@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace cv::cloud {
 class CoreClient;
 }
@@ -20,7 +22,13 @@ class TimerSource;
 
 namespace briefing {
 
-class VerificationView;
+class DescriptionText;
+class Eyebrow;
+class HeroText;
+class LargeBackButton;
+class MutedText;
+class OutlinedButton;
+class ProgressSpinner;
 
 struct VerificationPageInputs {
     AppLanguage language = AppLanguage::ja;
@@ -47,18 +55,17 @@ public:
     void setInputs(VerificationPageInputs inputs);
 
 private:
+    void refresh();
     void start();
     void stop();
     void pressResend();
     QCoro::Task<> checkVerification();
     QCoro::Task<> resend();
-    void refresh();
 
     cv::engine::TimerSource& timers_;
     const cv::cloud::CoreClient& core_;
     const VerificationPageActions actions_;
     VerificationPageInputs inputs_;
-    VerificationView* view_;
 
     struct State {
         std::unique_ptr<cv::engine::PeriodicTimer> pollTimer;
@@ -68,6 +75,17 @@ private:
         std::optional<QString> errorText;
     };
     State state_;
+
+    LargeBackButton* back_;
+    Eyebrow* eyebrow_;
+    HeroText* title_;
+    DescriptionText* description_;
+    QLabel* hint_;
+    QWidget* notice_;
+    QLabel* noticeText_;
+    ProgressSpinner* spinner_;
+    MutedText* autoContinue_;
+    OutlinedButton* resend_;
 };
 
 } // namespace briefing
