@@ -1,5 +1,6 @@
 #include "look/SurfaceCard.h"
 
+#include "look/ColumnSizeHint.h"
 #include "look/Theme.h"
 
 #include <QVBoxLayout>
@@ -14,6 +15,11 @@ SurfaceCard::SurfaceCard(QWidget* parent)
                       .arg(theme::css(theme::border)));
     layout_->setSpacing(10);
     setPadding(18);
+}
+
+QSize SurfaceCard::sizeHint() const
+{
+    return columnSizeHint(*this);
 }
 
 void SurfaceCard::setPadding(int padding)

@@ -15,6 +15,9 @@ public:
     QVBoxLayout* contentLayout() const { return layout_; }
     void setPadding(int padding);
 
+    // Its height comes from its wrapped texts at the width it is given.
+    QSize sizeHint() const override;
+
 private:
     QVBoxLayout* layout_;
 };

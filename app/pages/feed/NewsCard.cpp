@@ -1,6 +1,7 @@
 #include "pages/feed/NewsCard.h"
 
 #include "look/AccessibleText.h"
+#include "look/ColumnSizeHint.h"
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
@@ -21,6 +22,13 @@ QLabel* makeLabel(QWidget* parent, const char* objectName, const QFont& font, co
     label->setObjectName(QString::fromLatin1(objectName));
     return label;
 }
+
+// The tinted box of the key point, in the card's column.
+class KeyPointBox final : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return columnSizeHint(*this); }
+};
 
 QFont spaced(QFont font)
 {
@@ -58,7 +66,7 @@ NewsCard::NewsCard(QWidget* parent)
     content->addWidget(details_);
     content->addSpacing(16);
 
-    auto* keyPointBox = new QFrame(surface_);
+    auto* keyPointBox = new KeyPointBox(surface_);
     keyPointBox->setObjectName(QStringLiteral("news-card-key-point-box"));
     keyPointBox->setStyleSheet(QStringLiteral("QFrame#news-card-key-point-box { background: %1; border-radius: 12px; }")
                                    .arg(theme::css(theme::lightOrange)));
@@ -79,6 +87,11 @@ NewsCard::NewsCard(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(0);
     layout->addWidget(surface_);
+}
+
+QSize NewsCard::sizeHint() const
+{
+    return columnSizeHint(*this);
 }
 
 void NewsCard::setInputs(const NewsCardInputs& inputs)

@@ -30,6 +30,9 @@ public:
     explicit NewsCard(QWidget* parent = nullptr);
     void setInputs(const NewsCardInputs& inputs);
 
+    // Its height comes from its texts at the width the feed gives it.
+    QSize sizeHint() const override;
+
     // The summary, and after it the story's explanation where there is one.
     QString detailText() const;
 

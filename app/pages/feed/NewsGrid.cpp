@@ -1,5 +1,6 @@
 #include "pages/feed/NewsGrid.h"
 
+#include "look/ColumnSizeHint.h"
 #include "pages/feed/NewsCard.h"
 #include "pages/feed/NewsCardRules.h"
 
@@ -47,6 +48,11 @@ void NewsGrid::setInputs(std::span<const NewsItem> items, AppLanguage language, 
             show();
         shown_ = items.size();
     }
+}
+
+QSize NewsGrid::sizeHint() const
+{
+    return columnSizeHint(*this);
 }
 
 std::vector<NewsCard*> NewsGrid::shownCards() const

@@ -25,6 +25,9 @@ public:
     // The cards now shown, in order.
     std::vector<NewsCard*> shownCards() const;
 
+    // Its height comes from its cards at the width the feed gives it.
+    QSize sizeHint() const override;
+
 private:
     QVBoxLayout* layout_;
     std::vector<NewsCard*> pool_;
