@@ -4,6 +4,7 @@
 #include "look/Theme.h"
 #include "shell/AppShell.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -17,6 +18,10 @@ CorvalindApp::CorvalindApp(AppServices services, QWidget* parent)
     // The toolkit's own texts stay in US English; the app's texts follow its language.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Where Qt lays text out with no widget's font (every line edit does so once as it is
+    // made, and tooltips and menus always), the app's face, not the desktop's default: it
+    // is never loaded for nothing, and Japanese there is drawn in the Japanese face.
+    QApplication::setFont(theme::baseFont());
     loadIconFont();
     theme::applyTo(*this);
     setMinimumSize(theme::minimumWindowSize);
