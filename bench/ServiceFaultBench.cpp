@@ -10,6 +10,7 @@
 #include "support/localcloud/LocalCloudProcess.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -31,9 +32,22 @@ struct Account {
     std::string idToken;
 };
 
+// Whether the service under test checks the profile's shape unless told not to; this bench
+// stores other shapes.
+bool hasProfileRule()
+{
+    QProcess help;
+    help.start(g_executable.isEmpty() ? cv::test::LocalCloudProcess::executablePath() : g_executable, {QStringLiteral("--help")});
+    help.waitForFinished(10000);
+    return help.readAllStandardOutput().contains("--owner-only-rule");
+}
+
 std::unique_ptr<cv::test::LocalCloudProcess> startService(bool interactiveHashing = false, int fileLimit = 0,
                                                           QStringList extra = {})
 {
+    static const bool profileRule = hasProfileRule();
+    if (profileRule)
+        extra << QStringLiteral("--owner-only-rule");
     cv::test::LocalCloudProcess::Options options;
     options.executable = g_executable;
     options.minimumHashCost = !interactiveHashing;

@@ -288,9 +288,11 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
     const QByteArray serverTimeJson = cloud::json::serialize(serverTime);
 
     // Each document is read once and written once, however many writes of the commit
-    // touch it; later writes see the earlier ones.
+    // touch it; later writes see the earlier ones. Its stored fields are parsed only when a
+    // write builds on them.
     struct Working {
         TypedFields fields;
+        std::optional<QByteArray> unparsed; // stored fields not yet read into `fields`
         bool exists = false;
         qint64 createTimeUs = 0;
         QString name;
@@ -303,11 +305,8 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
         if (found == working.end()) {
             Working loaded;
             loaded.name = write.name;
-            if (const auto stored = m_documents.find(path)) {
-                auto fields = readStoredFields(stored->fieldsJson);
-                if (!fields)
-                    return internalError("a stored document does not read back");
-                loaded.fields = std::move(*fields);
+            if (auto stored = m_documents.find(path)) {
+                loaded.unparsed = std::move(stored->fieldsJson);
                 loaded.exists = true;
                 loaded.createTimeUs = stored->createTimeUs;
             }
@@ -319,10 +318,19 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
         if (write.mustExist && !*write.mustExist && document.exists)
             return statusError(409, QStringLiteral("ALREADY_EXISTS"), QStringLiteral("Document already exists: %1").arg(write.name));
 
-        if (write.mask)
+        if (write.mask) {
+            if (document.unparsed) {
+                auto fields = readStoredFields(*document.unparsed);
+                if (!fields)
+                    return internalError("a stored document does not read back");
+                document.fields = std::move(*fields);
+                document.unparsed.reset();
+            }
             applyMask(document.fields, write.fields, *write.mask);
-        else
+        } else {
             document.fields = std::move(write.fields);
+            document.unparsed.reset();
+        }
         QCborArray transformResults;
         for (const QStringList& fieldPath : write.serverTimeFields) {
             setFieldAt(document.fields, fieldPath, TypedNode::scalar(serverTimeJson));

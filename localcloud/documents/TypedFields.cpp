@@ -139,10 +139,16 @@ void TypedFields::compact()
     m_entries = std::move(kept);
 }
 
+void TypedFields::reserve(qsizetype fields)
+{
+    m_entries.reserve(size_t(fields));
+    m_index.reserve(fields);
+}
+
 TypedFields TypedFields::clone() const
 {
     TypedFields copy;
-    copy.m_entries.reserve(size_t(m_index.size()));
+    copy.reserve(m_index.size());
     for (const Entry& entry : m_entries) {
         if (!entry.removed)
             copy.set(entry.name, entry.value.clone());

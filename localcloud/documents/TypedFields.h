@@ -52,6 +52,7 @@ public:
     qsizetype size() const { return m_index.size(); }
     bool isEmpty() const { return m_index.isEmpty(); }
     TypedFields clone() const;
+    void reserve(qsizetype fields);
     // Calls `visit(name, value)` for each field, in order.
     template<typename Visit>
     void forEach(Visit visit) const

@@ -110,6 +110,7 @@ std::optional<TypedFields> readFieldsAt(const QCborMap& typed, int level, QStrin
     if (!typed.isEmpty() && level > limits::kMaxNestingLevels)
         return fail(error, tooDeep());
     TypedFields fields;
+    fields.reserve(typed.size());
     for (auto it = typed.constBegin(); it != typed.constEnd(); ++it) {
         if (!it.key().isString() || it.key().toString().isEmpty())
             return fail(error, QStringLiteral("field names must be non-empty strings"));
@@ -130,6 +131,7 @@ TypedNode storedValue(const QCborValue& typed);
 TypedFields storedFields(const QCborMap& typed)
 {
     TypedFields fields;
+    fields.reserve(typed.size());
     for (auto it = typed.constBegin(); it != typed.constEnd(); ++it)
         fields.set(it.key().toString(), storedValue(it.value()));
     return fields;

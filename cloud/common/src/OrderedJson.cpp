@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <algorithm>
@@ -15,6 +16,38 @@
 namespace cv::cloud::json {
 
 namespace {
+
+// The keys of one object seen so far: a short list while the object is small (most are:
+// a typed value has one key), a set once it is not.
+class SeenKeys {
+public:
+    // False when the key was there already.
+    bool insert(const QByteArray& key)
+    {
+        if (m_set.isEmpty()) {
+            for (const QByteArray& seen : m_few) {
+                if (seen == key)
+                    return false;
+            }
+            if (m_few.size() < kFew) {
+                m_few.append(key);
+                return true;
+            }
+            m_set.reserve(4 * kFew);
+            for (const QByteArray& seen : m_few)
+                m_set.insert(seen);
+        }
+        if (m_set.contains(key))
+            return false;
+        m_set.insert(key);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kFew = 8;
+    QVarLengthArray<QByteArray, kFew> m_few;
+    QSet<QByteArray> m_set;
+};
 
 // The parser writes CBOR as it goes and lets QCborValue decode it at the end: building
 // QCborMap directly would cost a linear key search per member (quadratic for big objects).
@@ -106,7 +139,7 @@ private:
             return fail("nesting too deep");
         ++m_pos; // '{'
         m_writer.startMap();
-        QSet<QByteArray> keys;
+        SeenKeys keys;
         skipWhitespace();
         if (!atEnd() && peek() == '}') {
             ++m_pos;
@@ -121,11 +154,10 @@ private:
             QByteArray key;
             if (!parseString(key))
                 return false;
-            if (keys.contains(key)) {
+            if (!keys.insert(key)) {
                 m_pos = keyPos;
                 return fail("duplicate key");
             }
-            keys.insert(key);
             m_writer.appendTextString(key.constData(), key.size());
             skipWhitespace();
             if (atEnd() || peek() != ':')

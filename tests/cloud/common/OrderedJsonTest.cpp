@@ -69,6 +69,8 @@ TEST(OrderedJson, RejectsWhatRfc8259DoesNotAllow)
         {"only whitespace", "  "},
         {"duplicate key", R"({"a":1,"a":2})"},
         {"duplicate key after escape", R"({"a":1,"\u0061":2})"},
+        {"duplicate key among many", R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":10,"b":11})"},
+        {"duplicate key past the first eight", R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":10,"j":11})"},
         {"trailing comma in array", "[1,]"},
         {"trailing comma in object", R"({"a":1,})"},
         {"trailing text", R"({"a":1} x)"},
