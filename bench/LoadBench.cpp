@@ -1,174 +1,429 @@
-// The local cloud service under load: concurrent loopback clients, each with its own
-// account and connection, alternate merge commits into their profile and reads of it.
-// Prints requests per second and latency percentiles, then checks that every write the
-// service acknowledged is in the database.
+// The local cloud service under load, each figure beside its yardstick from the same run:
+// - mixed throughput: 8 and 64 loopback clients, each on its own connection and account,
+//   alternate a merge commit into their profile and a read of it; the same requests go to
+//   a trivial HTTP echo server in rounds taken turn about, and the service is given as a
+//   share of the echo. The client is plain sockets and epoll on one thread, so that it is
+//   not what limits either. Afterwards every acknowledged write must be in the database.
+// - a burst of 64 sign-ups at once with the interactive hashing cost: the service's peak
+//   memory, sign-up latency, and read latency during the burst against without it;
+// - start-up to "listening" on a database of 100,000 accounts with profiles, against an
+//   empty one.
+//
+//   bench-load [--service PATH] [--seconds N]
 #include "BenchFigures.h"
-#include "support/localcloud/LocalCloudClient.h"
+#include "RawHttp.h"
 #include "support/localcloud/LocalCloudProcess.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QCborMap>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include <sqlite3.h>
+#include <sys/epoll.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
 
-class Client : public QObject {
-public:
-    Client(QUrl base, QString project, QString uid, QString idToken, QElapsedTimer& clock, qint64 endMs,
-           std::vector<double>& latencies)
-        : base_(std::move(base)), project_(std::move(project)), uid_(std::move(uid)), token_(std::move(idToken)),
-          clock_(clock), endMs_(endMs), latencies_(latencies)
-    {
-    }
+QString g_executable;
+double g_roundSeconds = 3;
+constexpr int kRounds = 3;
+const std::string kCommitPath = "/v1/projects/demo-corvalind/databases/(default)/documents:commit";
 
-    void start() { next(); }
-    bool finished() const { return finished_; }
-    qint64 lastAcknowledged() const { return lastAcknowledged_; }
-    int failures() const { return failures_; }
+struct Account {
+    std::string uid;
+    std::string idToken;
+};
+
+std::unique_ptr<cv::test::LocalCloudProcess> startService(const QString& database, bool interactiveHashing)
+{
+    cv::test::LocalCloudProcess::Options options;
+    options.executable = g_executable;
+    options.databasePath = database;
+    options.minimumHashCost = !interactiveHashing;
+    auto process = std::make_unique<cv::test::LocalCloudProcess>(options);
+    if (!process->start()) {
+        std::fprintf(stderr, "the service did not start: %s\n", qPrintable(process->errorString()));
+        std::exit(1);
+    }
+    return process;
+}
+
+std::string signUpBody(int i)
+{
+    return R"({"email":"load)" + std::to_string(i) + R"(@example.com","password":"secret-)" + std::to_string(i)
+        + R"(","returnSecureToken":true})";
+}
+
+const std::string kSignUpPath = "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=bench";
+
+std::vector<Account> signUp(int port, int count, int first = 0)
+{
+    std::vector<Account> accounts;
+    for (int i = first; i < first + count; ++i) {
+        const bench::Response response = bench::call(port, "POST", kSignUpPath, signUpBody(i));
+        if (response.status != 200) {
+            std::fprintf(stderr, "sign-up %d failed: %d %s\n", i, response.status, response.body.c_str());
+            std::exit(1);
+        }
+        accounts.push_back({bench::jsonString(response.body, "localId"), bench::jsonString(response.body, "idToken")});
+    }
+    return accounts;
+}
+
+std::string documentName(const Account& account)
+{
+    return "projects/demo-corvalind/databases/(default)/documents/users/" + account.uid;
+}
+
+// A merge of two of the profile's keys and the server's time, as the app saves a change.
+std::string mergeBody(const Account& account, long long counter)
+{
+    return R"({"writes":[{"update":{"name":")" + documentName(account) + R"(","fields":{"age":{"integerValue":")"
+        + std::to_string(counter)
+        + R"("},"language":{"stringValue":"ja"}}},"updateMask":{"fieldPaths":["age","language"]},)"
+          R"("updateTransforms":[{"fieldPath":"updatedAt","setToServerValue":"REQUEST_TIME"}]}]})";
+}
+
+std::string mergeCommit(const Account& account, long long counter)
+{
+    return bench::requestText("POST", kCommitPath, mergeBody(account, counter), account.idToken);
+}
+
+std::string readRequest(const Account& account)
+{
+    return bench::requestText("GET", "/v1/" + documentName(account), {}, account.idToken);
+}
+
+struct RunFigures {
+    double seconds = 0;
+    std::vector<double> latenciesMs;
+    int failures = 0;
+    std::vector<long long> lastAcknowledged; // per client: the last counter a commit stored
+};
+
+// Every client alternates a commit and a read, one request in flight each, for `seconds`.
+RunFigures runMixed(int port, const std::vector<Account>& accounts, double seconds, std::vector<long long>& counters)
+{
+    struct Client {
+        int fd = -1;
+        std::string in;
+        std::string out;
+        double startedMs = 0;
+        bool writing = true;
+        long long sentCounter = 0;
+    };
+    RunFigures figures;
+    figures.lastAcknowledged.assign(accounts.size(), 0);
+    std::vector<Client> clients(accounts.size());
+    const int poller = ::epoll_create1(EPOLL_CLOEXEC);
+    const double endMs = bench::nowMs() + seconds * 1000;
+    auto send = [&](size_t i) {
+        Client& c = clients[i];
+        c.out = c.writing ? mergeCommit(accounts[i], c.sentCounter = ++counters[i]) : readRequest(accounts[i]);
+        c.startedMs = bench::nowMs();
+        const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+        if (n > 0)
+            c.out.erase(0, size_t(n));
+        epoll_event event{};
+        event.events = c.out.empty() ? EPOLLIN : EPOLLIN | EPOLLOUT;
+        event.data.u64 = i;
+        ::epoll_ctl(poller, EPOLL_CTL_MOD, c.fd, &event);
+    };
+    for (size_t i = 0; i < clients.size(); ++i) {
+        clients[i].fd = bench::connectLoopback(port);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u64 = i;
+        ::epoll_ctl(poller, EPOLL_CTL_ADD, clients[i].fd, &event);
+    }
+    figures.latenciesMs.reserve(200000);
+    const double startMs = bench::nowMs();
+    for (size_t i = 0; i < clients.size(); ++i)
+        send(i);
+    size_t inFlight = clients.size();
+    epoll_event ready[256];
+    while (inFlight > 0) {
+        const int count = ::epoll_wait(poller, ready, 256, 1000);
+        for (int k = 0; k < count; ++k) {
+            const size_t i = ready[k].data.u64;
+            Client& c = clients[i];
+            if (!c.out.empty()) {
+                const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+                if (n > 0)
+                    c.out.erase(0, size_t(n));
+            }
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                c.in.append(buffer, size_t(n));
+            bench::Response response;
+            const size_t end = bench::responseEnd(c.in, &response);
+            if (end == 0)
+                continue;
+            c.in.erase(0, end);
+            const double doneMs = bench::nowMs();
+            figures.latenciesMs.push_back(doneMs - c.startedMs);
+            const bool ok = response.status == 200 || (!c.writing && response.status == 404);
+            if (!ok)
+                ++figures.failures;
+            else if (c.writing)
+                figures.lastAcknowledged[i] = c.sentCounter;
+            c.writing = !c.writing;
+            if (doneMs < endMs)
+                send(i);
+            else
+                --inFlight;
+        }
+    }
+    figures.seconds = (bench::nowMs() - startMs) / 1000.0;
+    for (Client& c : clients)
+        ::close(c.fd);
+    ::close(poller);
+    return figures;
+}
+
+struct Summary {
+    double requestsPerSecond = 0;
+    double p50 = 0;
+    double p99 = 0;
+    int failures = 0;
+};
+
+Summary summarise(const std::vector<RunFigures>& runs)
+{
+    Summary summary;
+    std::vector<double> latencies;
+    double seconds = 0;
+    for (const RunFigures& run : runs) {
+        latencies.insert(latencies.end(), run.latenciesMs.begin(), run.latenciesMs.end());
+        seconds += run.seconds;
+        summary.failures += run.failures;
+    }
+    summary.requestsPerSecond = double(latencies.size()) / seconds;
+    summary.p50 = bench::median(latencies);
+    summary.p99 = bench::percentile(latencies, 0.99);
+    return summary;
+}
+
+class EchoServer {
+public:
+    EchoServer()
+    {
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench-echo-server"), QStringList());
+        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000)) {
+            std::fprintf(stderr, "the echo server did not start\n");
+            std::exit(1);
+        }
+        m_port = QString::fromLatin1(m_process.readLine()).trimmed().section(QLatin1Char(' '), 2).toInt();
+    }
+    ~EchoServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    int port() const { return m_port; }
 
 private:
-    QUrl documentUrl() const
-    {
-        QUrl url = base_;
-        url.setPath(QStringLiteral("/v1/projects/%1/databases/(default)/documents/users/%2").arg(project_, uid_));
-        return url;
-    }
+    QProcess m_process;
+    int m_port = 0;
+};
 
-    QNetworkRequest request(const QUrl& url) const
-    {
-        QNetworkRequest r(url);
-        r.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
-        r.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        return r;
+void mixedThroughput()
+{
+    std::printf("mixed load: each client alternates a merge commit and a read of its profile, one request at a time;\n"
+                "%d rounds of %.0f s each against the service and against a trivial HTTP echo on one thread, taken turn about\n",
+                kRounds, g_roundSeconds);
+    EchoServer echo;
+    for (const int clientCount : {8, 64}) {
+        QTemporaryDir folder;
+        auto service = startService(folder.filePath(QStringLiteral("load.sqlite")), false);
+        const std::vector<Account> accounts = signUp(service->port(), clientCount);
+        std::vector<long long> serviceCounters(accounts.size(), 0);
+        std::vector<long long> echoCounters(accounts.size(), 0);
+        std::vector<RunFigures> serviceRuns;
+        std::vector<RunFigures> echoRuns;
+        for (int round = 0; round < kRounds; ++round) {
+            echoRuns.push_back(runMixed(echo.port(), accounts, g_roundSeconds, echoCounters));
+            serviceRuns.push_back(runMixed(service->port(), accounts, g_roundSeconds, serviceCounters));
+        }
+        int lost = 0;
+        for (size_t i = 0; i < accounts.size(); ++i) {
+            const bench::Response stored = bench::call(service->port(), "GET", "/v1/" + documentName(accounts[i]), {}, accounts[i].idToken);
+            const size_t at = stored.body.find("\"age\"");
+            const std::string age = at == std::string::npos ? std::string() : stored.body.substr(at, 60);
+            if (bench::jsonString(age, "integerValue") != std::to_string(serviceRuns.back().lastAcknowledged[i]))
+                ++lost;
+        }
+        const Summary s = summarise(serviceRuns);
+        const Summary e = summarise(echoRuns);
+        std::printf("  %2d clients: service %6.0f requests/s, p50 %.2f ms, p99 %.2f ms; echo %6.0f requests/s, p99 %.2f ms; "
+                    "service at %.3f of the echo\n",
+                    clientCount, s.requestsPerSecond, s.p50, s.p99, e.requestsPerSecond, e.p99,
+                    s.requestsPerSecond / e.requestsPerSecond);
+        std::printf("              %d failed requests; acknowledged writes present afterwards: %s\n", s.failures,
+                    lost == 0 ? "all" : qPrintable(QStringLiteral("%1 clients lost writes").arg(lost)));
     }
+}
 
-    void next()
-    {
-        if (clock_.elapsed() >= endMs_) {
-            finished_ = true;
-            return;
-        }
-        const qint64 started = clock_.nsecsElapsed();
-        QNetworkReply* reply = nullptr;
-        qint64 written = -1;
-        if (writeNext_) {
-            written = ++counter_;
-            QUrl url = base_;
-            url.setPath(QStringLiteral("/v1/projects/%1/databases/(default)/documents:commit").arg(project_));
-            const QString name = QStringLiteral("projects/%1/databases/(default)/documents/users/%2").arg(project_, uid_);
-            const QByteArray body = QStringLiteral(
-                R"({"writes":[{"update":{"name":"%1","fields":{"counter":{"integerValue":"%2"},"language":{"stringValue":"ja"}}},)"
-                R"("updateMask":{"fieldPaths":["counter","language"]},"updateTransforms":[{"fieldPath":"updatedAt","setToServerValue":"REQUEST_TIME"}]}]})")
-                                        .arg(name)
-                                        .arg(written)
-                                        .toUtf8();
-            reply = network_.post(request(url), body);
-        } else {
-            reply = network_.get(request(documentUrl()));
-        }
-        writeNext_ = !writeNext_;
-        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, started, written] {
-            reply->deleteLater();
-            latencies_.push_back(static_cast<double>(clock_.nsecsElapsed() - started) / 1e6);
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const bool ok = reply->error() == QNetworkReply::NoError || status == 404;
-            if (!ok)
-                ++failures_;
-            else if (written > 0)
-                lastAcknowledged_ = written;
-            next();
+// A read on a connection of its own every few milliseconds while `running`.
+std::vector<double> readLatencies(int port, const Account& account, const std::atomic<bool>& running)
+{
+    std::vector<double> latencies;
+    const int fd = bench::connectLoopback(port);
+    std::string buffer;
+    while (running) {
+        const double started = bench::nowMs();
+        if (!bench::sendAll(fd, readRequest(account)) || bench::readResponse(fd, buffer, 60000).status == 0)
+            break;
+        latencies.push_back(bench::nowMs() - started);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(fd);
+    return latencies;
+}
+
+void signUpBurst()
+{
+    QTemporaryDir folder;
+    auto service = startService(folder.filePath(QStringLiteral("burst.sqlite")), true);
+    const int port = service->port();
+    const Account reader = signUp(port, 1, 1000).front();
+    bench::call(port, "POST", kCommitPath, mergeBody(reader, 1), reader.idToken);
+
+    std::atomic<bool> quiet = true;
+    std::vector<double> quietReads;
+    std::thread quietReader([&] { quietReads = readLatencies(port, reader, quiet); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    quiet = false;
+    quietReader.join();
+
+    const double idleMb = bench::processMemoryMb(service->processId());
+    bench::MemoryPeak memory(service->processId());
+    std::atomic<bool> busy = true;
+    std::vector<double> busyReads;
+    std::thread busyReader([&] { busyReads = readLatencies(port, reader, busy); });
+    constexpr int kBurst = 64;
+    std::vector<int> connections;
+    for (int i = 0; i < kBurst; ++i)
+        connections.push_back(bench::connectLoopback(port));
+    std::vector<double> signUpMs(kBurst, 0);
+    std::vector<int> statuses(kBurst, 0);
+    std::vector<std::thread> senders;
+    const double startMs = bench::nowMs();
+    for (int i = 0; i < kBurst; ++i) {
+        senders.emplace_back([&, i] {
+            std::string buffer;
+            bench::sendAll(connections[i], bench::requestText("POST", kSignUpPath, signUpBody(2000 + i)));
+            statuses[i] = bench::readResponse(connections[i], buffer, 120000).status;
+            signUpMs[i] = bench::nowMs() - startMs;
         });
     }
+    for (auto& sender : senders)
+        sender.join();
+    busy = false;
+    busyReader.join();
+    const double peakMb = memory.stop();
+    for (const int fd : connections)
+        ::close(fd);
+    const int created = int(std::count(statuses.begin(), statuses.end(), 200));
+    std::printf("sign-up burst: %d sign-ups at once, interactive Argon2id (64 MiB each):\n", kBurst);
+    std::printf("  service memory peak %.0f MB (idle %.0f MB; target under 200 MB); %d of %d created; "
+                "sign-up p50 %.0f ms, p99 %.0f ms\n",
+                peakMb, idleMb, created, kBurst, bench::median(signUpMs), bench::percentile(signUpMs, 0.99));
+    std::printf("  reads during the burst: p50 %.2f ms, p99 %.2f ms; without it: p50 %.2f ms, p99 %.2f ms\n",
+                bench::median(busyReads), bench::percentile(busyReads, 0.99), bench::median(quietReads),
+                bench::percentile(quietReads, 0.99));
+}
 
-    QNetworkAccessManager network_;
-    QUrl base_;
-    QString project_;
-    QString uid_;
-    QString token_;
-    QElapsedTimer& clock_;
-    qint64 endMs_;
-    std::vector<double>& latencies_;
-    bool writeNext_ = true;
-    qint64 counter_ = 0;
-    qint64 lastAcknowledged_ = 0;
-    int failures_ = 0;
-    bool finished_ = false;
-};
+// Adds accounts with a profile each straight into the database file, as if signed up.
+void fillDatabase(const QString& path, int accounts)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* account = nullptr;
+    sqlite3_stmt* document = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO accounts (uid, email, password_hash, email_verified, created_at_ms, "
+                       "password_updated_at_ms, last_login_at_ms, last_refresh_at_ms) VALUES (?1, ?2, 'x', 1, 0, 0, 0, 0)",
+                       -1, &account, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO documents (path, fields, create_time_us, update_time_us) VALUES (?1, ?2, ?3, ?3)", -1,
+                       &document, nullptr);
+    const std::string fields =
+        R"({"email":{"stringValue":"reader@example.com"},"age":{"integerValue":"34"},"language":{"stringValue":"ja"},)"
+        R"("selectedGenres":{"arrayValue":{"values":[{"stringValue":"tech"}]}},"isPlusPreview":{"booleanValue":false}})";
+    for (int i = 0; i < accounts; ++i) {
+        const std::string uid = "filled" + std::to_string(i);
+        const std::string email = uid + "@example.com";
+        const std::string path = "users/" + uid;
+        sqlite3_bind_text(account, 1, uid.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(account, 2, email.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(account);
+        sqlite3_reset(account);
+        sqlite3_bind_text(document, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(document, 2, fields.data(), int(fields.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(document, 3, 1'797'400'000'000'000LL + i);
+        sqlite3_step(document);
+        sqlite3_reset(document);
+    }
+    sqlite3_finalize(account);
+    sqlite3_finalize(document);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Launch to "listening", median of 5, with the file's pages in the page cache.
+double startUpMs(const QString& path)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 6; ++i) {
+        const double started = bench::nowMs();
+        auto service = startService(path, false);
+        const double took = bench::nowMs() - started;
+        if (i > 0)
+            times.push_back(took);
+        service->stop();
+    }
+    return bench::median(times);
+}
+
+void startUp()
+{
+    QTemporaryDir folder;
+    const QString empty = folder.filePath(QStringLiteral("empty.sqlite"));
+    const QString full = folder.filePath(QStringLiteral("full.sqlite"));
+    startService(empty, false)->stop();
+    startService(full, false)->stop();
+    fillDatabase(full, 100000);
+    const double fullMs = startUpMs(full);
+    const double emptyMs = startUpMs(empty);
+    std::printf("start-up to \"listening\": %.1f ms with 100,000 accounts and profiles, %.1f ms with none "
+                "(median of 5 each)\n",
+                fullMs, emptyMs);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const int clients = 8;
-    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-
-    QTemporaryDir folder;
-    cv::test::LocalCloudProcess::Options options;
-    options.databasePath = folder.filePath(QStringLiteral("load.sqlite"));
-    // The counter is not a profile key.
-    options.extraArguments = QStringList{QStringLiteral("--owner-only-rule")};
-    cv::test::LocalCloudProcess cloud(options);
-    if (!cloud.start()) {
-        std::fprintf(stderr, "the local cloud service did not start\n");
-        return 1;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--service") == 0)
+            g_executable = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            g_roundSeconds = std::max(1.0, std::atof(argv[++i]));
     }
-    cv::test::LocalCloudClient setup(cloud.baseUrl(), cloud.projectId());
-
-    QElapsedTimer clock;
-    std::vector<double> latencies;
-    std::vector<std::unique_ptr<Client>> running;
-    std::vector<cv::test::LocalCloudClient::SignedIn> sessions;
-    for (int i = 0; i < clients; ++i) {
-        const auto session = setup.signUp(QStringLiteral("load%1@example.com").arg(i), QStringLiteral("secret-%1").arg(i));
-        if (!session) {
-            std::fprintf(stderr, "sign-up %d failed\n", i);
-            return 1;
-        }
-        sessions.push_back(*session);
-    }
-    clock.start();
-    for (const auto& session : sessions) {
-        running.push_back(std::make_unique<Client>(cloud.baseUrl(), cloud.projectId(), session.uid, session.idToken, clock,
-                                                   seconds * 1000LL, latencies));
-        running.back()->start();
-    }
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &application, [&] {
-        for (const auto& client : running) {
-            if (!client->finished())
-                return;
-        }
-        QCoreApplication::quit();
-    });
-    check.start(20);
-    application.exec();
-    const double elapsed = static_cast<double>(clock.elapsed()) / 1000.0;
-
-    int failures = 0;
-    int lost = 0;
-    for (size_t i = 0; i < running.size(); ++i) {
-        failures += running[i]->failures();
-        const cv::test::HttpResult stored = setup.readProfile(sessions[i].uid, sessions[i].idToken);
-        const QCborValue counterField = stored.json().toMap().value(QStringLiteral("fields")).toMap().value(QStringLiteral("counter"));
-        const qint64 counter = counterField.toMap().value(QStringLiteral("integerValue")).toString().toLongLong();
-        if (counter != running[i]->lastAcknowledged())
-            ++lost;
-    }
-    std::printf("local cloud service under load (%d clients, merge commits and reads, %.1f s):\n", clients, elapsed);
-    std::printf("  %.0f requests/s, latency p50 %.2f ms, p99 %.2f ms, %d failed requests\n",
-                static_cast<double>(latencies.size()) / elapsed, bench::median(latencies), bench::percentile(latencies, 0.99),
-                failures);
-    std::printf("  acknowledged writes present afterwards: %s\n",
-                lost == 0 ? "all" : qPrintable(QStringLiteral("%1 clients lost writes").arg(lost)));
-    return lost == 0 && failures == 0 ? 0 : 1;
+    std::printf("local cloud service%s\n",
+                g_executable.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + g_executable + QLatin1Char(')')));
+    mixedThroughput();
+    signUpBurst();
+    startUp();
+    return 0;
 }

@@ -15,6 +15,8 @@ namespace {
 constexpr auto kBase64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 // Tolerated difference between the issuing and the checking clock.
 constexpr qint64 kClockSkewS = 300;
+// Tokens whose checks are remembered; past this the memory starts afresh.
+constexpr qsizetype kMaxRemembered = 4096;
 
 std::optional<QByteArray> decodeSegment(QByteArrayView segment)
 {
@@ -86,6 +88,31 @@ QByteArray IdTokens::mint(const QString& uid, const QString& email, bool emailVe
 }
 
 std::optional<IdTokenClaims> IdTokens::verify(QByteArrayView token, qint64 nowS, IdTokenProblem* problem) const
+{
+    const auto known = m_verified.constFind(token.toByteArray());
+    if (known == m_verified.constEnd()) {
+        auto claims = verifyAnew(token, nowS, problem);
+        if (claims) {
+            if (m_verified.size() >= kMaxRemembered)
+                m_verified.clear();
+            m_verified.insert(token.toByteArray(), *claims);
+        }
+        return claims;
+    }
+    if (known->issuedAtS > nowS + kClockSkewS) {
+        if (problem)
+            *problem = IdTokenProblem::Invalid;
+        return std::nullopt;
+    }
+    if (known->expiresAtS <= nowS) {
+        if (problem)
+            *problem = IdTokenProblem::Expired;
+        return std::nullopt;
+    }
+    return *known;
+}
+
+std::optional<IdTokenClaims> IdTokens::verifyAnew(QByteArrayView token, qint64 nowS, IdTokenProblem* problem) const
 {
     auto invalid = [problem](IdTokenProblem what = IdTokenProblem::Invalid) -> std::optional<IdTokenClaims> {
         if (problem)

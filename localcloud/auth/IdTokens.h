@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -30,7 +31,8 @@ public:
     // Signs a token issued at `nowS`, valid for kLifetimeS.
     QByteArray mint(const QString& uid, const QString& email, bool emailVerified, qint64 authTimeS, qint64 nowS) const;
 
-    // Checks the form, alg, signature, issuer, audience and times.
+    // Checks the form, alg, signature, issuer, audience and times. A token seen before is
+    // not checked again but for its times: a client sends the same one with each request.
     std::optional<IdTokenClaims> verify(QByteArrayView token, qint64 nowS, IdTokenProblem* problem = nullptr) const;
 
     const QString& projectId() const { return m_projectId; }
@@ -39,8 +41,11 @@ public:
 private:
     QByteArray sign(QByteArrayView signingInput) const;
 
+    std::optional<IdTokenClaims> verifyAnew(QByteArrayView token, qint64 nowS, IdTokenProblem* problem) const;
+
     QByteArray m_secret;
     QString m_projectId;
+    mutable QHash<QByteArray, IdTokenClaims> m_verified; // signature and claims found good
 };
 
 } // namespace cv::localcloud

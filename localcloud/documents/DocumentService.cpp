@@ -56,14 +56,6 @@ bool isDocumentPath(const QStringList& segments)
     return true;
 }
 
-struct ParsedWrite {
-    QString name;
-    QStringList segments;
-    TypedFields fields; // normalised
-    std::optional<QList<QStringList>> mask;
-    QList<QStringList> serverTimeFields;
-    std::optional<bool> mustExist;
-};
 
 // A field path within the limits, or the answer to give. `invalid` is the message for a
 // path that does not parse.
@@ -85,7 +77,7 @@ std::variant<QStringList, HttpResponse> readFieldPath(const QCborValue& value, c
 }
 
 // Reads one element of "writes"; the answer to give when it is not acceptable.
-std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int index, const QString& root)
+std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int index, const QString& root)
 {
     const QString where = QStringLiteral("writes[%1]").arg(index);
     if (!value.isMap())
@@ -105,7 +97,7 @@ std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int 
         return invalidArgument(QStringLiteral("%1: the local service accepts only \"update\" writes").arg(where));
     }
 
-    ParsedWrite parsed;
+    DocumentService::ParsedWrite parsed;
     const QCborMap update = write.value(QStringLiteral("update")).toMap();
     error = checkFields(update, {{QLatin1String("name"), JsonType::String},
                                  {QLatin1String("fields"), JsonType::Object},
@@ -188,7 +180,7 @@ std::variant<ParsedWrite, HttpResponse> parseWrite(const QCborValue& value, int 
 } // namespace
 
 DocumentService::DocumentService(Database& database, const IdTokens& tokens, Clock clock)
-    : m_database(database), m_documents(database), m_tokens(tokens), m_clock(std::move(clock))
+    : m_database(database), m_documents(database), m_tokens(tokens), m_clock(std::move(clock)), m_groupCommit(database)
 {
     m_lastCommitUs = m_documents.latestUpdateTimeUs();
 }
@@ -246,7 +238,16 @@ HttpResponse DocumentService::read(const QStringList& segments, const HttpReques
     return HttpResponse::json(200, std::move(answer));
 }
 
-HttpResponse DocumentService::commit(const HttpRequest& request)
+void DocumentService::commit(const HttpRequest& request, const HttpResponder& respond)
+{
+    auto prepared = prepareCommit(request);
+    if (auto* refusal = std::get_if<HttpResponse>(&prepared))
+        return respond(std::move(*refusal));
+    auto writes = std::make_shared<std::vector<ParsedWrite>>(std::move(std::get<std::vector<ParsedWrite>>(prepared)));
+    m_groupCommit.submit([this, writes] { return applyCommit(*writes); }, respond);
+}
+
+std::variant<std::vector<DocumentService::ParsedWrite>, HttpResponse> DocumentService::prepareCommit(const HttpRequest& request)
 {
     const auto user = authenticate(request);
     if (const auto* refusal = std::get_if<HttpResponse>(&user))
@@ -279,8 +280,13 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
         if (!isOwnProfile(write.segments, uid))
             return permissionDenied();
     }
+    return writes;
+}
 
-    Database::Transaction transaction(m_database);
+// Runs inside the group commit's transaction; an answer other than 200 has its writes undone.
+HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
+{
+
     const qint64 commitUs = nextCommitTimeUs();
     const QString commitTime = formatMicros(commitUs);
     QCborMap serverTime;
@@ -371,7 +377,6 @@ HttpResponse DocumentService::commit(const HttpRequest& request)
         next.updateTimeUs = commitUs;
         m_documents.put(next);
     }
-    transaction.commit();
 
     QCborMap answer;
     if (!results.isEmpty())

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "auth/IdTokens.h"
+#include "documents/GroupCommit.h"
+#include "documents/TypedFields.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
 #include "storage/DocumentStore.h"
@@ -10,6 +12,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <variant>
 
 namespace cv::localcloud {
@@ -22,7 +26,18 @@ public:
 
     // `segments`: the path after ".../documents/", percent-decoded, one entry per segment.
     HttpResponse read(const QStringList& segments, const HttpRequest& request);
-    HttpResponse commit(const HttpRequest& request);
+    // Answered once the commit is on disk, together with the others of its batch.
+    void commit(const HttpRequest& request, const HttpResponder& respond);
+
+    // One element of a commit's "writes", read and checked.
+    struct ParsedWrite {
+        QString name;
+        QStringList segments;
+        TypedFields fields; // normalised
+        std::optional<QList<QStringList>> mask;
+        QList<QStringList> serverTimeFields;
+        std::optional<bool> mustExist;
+    };
 
     // "projects/<id>/databases/(default)/documents"
     QString documentsRoot() const;
@@ -34,6 +49,9 @@ private:
     // The uid of a valid bearer token, or the answer to give instead.
     std::variant<QString, HttpResponse> authenticate(const HttpRequest& request) const;
     qint64 nextCommitTimeUs();
+    // What needs no database: the token, the body, the writes and whose they are.
+    std::variant<std::vector<ParsedWrite>, HttpResponse> prepareCommit(const HttpRequest& request);
+    HttpResponse applyCommit(std::vector<ParsedWrite>& writes);
 
     Database& m_database;
     DocumentStore m_documents;
@@ -41,6 +59,7 @@ private:
     Clock m_clock;
     qint64 m_lastCommitUs = 0;
     bool m_profileRule = true;
+    GroupCommit m_groupCommit;
 };
 
 } // namespace cv::localcloud

@@ -148,30 +148,30 @@ void LocalCloudService::route(const HttpRequest& request, const HttpResponder& r
     // "/v1/projects/<id>/databases/<db>/documents..."
     if (segments.size() >= 7 && segments[1] == QLatin1String("v1") && segments[2] == QLatin1String("projects")
         && segments[4] == QLatin1String("databases"))
-        return respond(routeDocuments(segments, request));
+        return routeDocuments(segments, request, respond);
     respond(notFound());
 }
 
-HttpResponse LocalCloudService::routeDocuments(const QStringList& segments, const HttpRequest& request)
+void LocalCloudService::routeDocuments(const QStringList& segments, const HttpRequest& request, const HttpResponder& respond)
 {
     const QString& resource = segments[6];
     const bool isCommit = resource == QLatin1String("documents:commit") && segments.size() == 7;
     const bool isDocument = resource == QLatin1String("documents") && segments.size() > 7;
     if (!isCommit && !isDocument)
-        return notFound();
+        return respond(notFound());
     if (isCommit && request.method != "POST")
-        return methodNotAllowed();
+        return respond(methodNotAllowed());
     if (isDocument && request.method != "GET")
-        return methodNotAllowed();
+        return respond(methodNotAllowed());
     if (segments[3] != m_config.projectId)
-        return statusError(403, QStringLiteral("PERMISSION_DENIED"),
-                           QStringLiteral("Permission denied on resource project %1.").arg(segments[3]));
+        return respond(statusError(403, QStringLiteral("PERMISSION_DENIED"),
+                                   QStringLiteral("Permission denied on resource project %1.").arg(segments[3])));
     if (segments[5] != QLatin1String("(default)"))
-        return statusError(404, QStringLiteral("NOT_FOUND"),
-                           QStringLiteral("The database %1 does not exist for project %2.").arg(segments[5], segments[3]));
+        return respond(statusError(404, QStringLiteral("NOT_FOUND"),
+                                   QStringLiteral("The database %1 does not exist for project %2.").arg(segments[5], segments[3])));
     if (isCommit)
-        return m_documents.commit(request);
-    return m_documents.read(segments.mid(7), request);
+        return m_documents.commit(request, respond);
+    respond(m_documents.read(segments.mid(7), request));
 }
 
 HttpResponse LocalCloudService::refusal(const HttpRequest& head, int status, const QByteArray& reason)

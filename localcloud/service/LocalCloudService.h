@@ -54,7 +54,7 @@ public:
 private:
     LocalCloudService(std::unique_ptr<Database> database, const ServiceConfig& config, QByteArray secret);
     void route(const HttpRequest& request, const HttpResponder& respond);
-    HttpResponse routeDocuments(const QStringList& segments, const HttpRequest& request);
+    void routeDocuments(const QStringList& segments, const HttpRequest& request, const HttpResponder& respond);
 
     std::unique_ptr<Database> m_database;
     ServiceConfig m_config;

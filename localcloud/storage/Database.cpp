@@ -168,6 +168,8 @@ Database::Database(sqlite3* handle) : m_handle(handle) {}
 
 Database::~Database()
 {
+    for (const auto& [sql, kept] : m_kept)
+        sqlite3_finalize(kept.statement);
     sqlite3_close(m_handle);
 }
 
@@ -203,10 +205,19 @@ void Database::execute(const char* sql)
 
 Database::Statement Database::prepare(const char* sql)
 {
+    auto it = m_kept.find(sql);
+    if (it != m_kept.end() && !it->second.inUse) {
+        it->second.inUse = true;
+        return Statement(*this, it->second.statement, &it->second.inUse);
+    }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(m_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
         raise("prepare");
-    return Statement(*this, statement);
+    if (it != m_kept.end())
+        return Statement(*this, statement, nullptr); // the kept one is in use further up
+    Kept& kept = m_kept[sql];
+    kept = Kept{statement, true};
+    return Statement(*this, statement, &kept.inUse);
 }
 
 int Database::changes() const
@@ -231,20 +242,27 @@ void Database::setMetaValue(const QString& key, const QByteArray& value)
         .run();
 }
 
-Database::Statement::Statement(Database& database, sqlite3_stmt* statement)
-    : m_database(database), m_statement(statement)
+Database::Statement::Statement(Database& database, sqlite3_stmt* statement, bool* kept)
+    : m_database(database), m_statement(statement), m_kept(kept)
 {
 }
 
 Database::Statement::Statement(Statement&& other) noexcept
-    : m_database(other.m_database), m_statement(other.m_statement)
+    : m_database(other.m_database), m_statement(other.m_statement), m_kept(other.m_kept)
 {
     other.m_statement = nullptr;
+    other.m_kept = nullptr;
 }
 
 Database::Statement::~Statement()
 {
-    sqlite3_finalize(m_statement);
+    if (!m_kept) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    *m_kept = false;
 }
 
 Database::Statement& Database::Statement::bind(int index, const QString& text)
@@ -304,7 +322,7 @@ qint64 Database::Statement::integer(int column) const
 
 Database::Transaction::Transaction(Database& database) : m_database(database)
 {
-    m_database.execute("BEGIN IMMEDIATE");
+    m_database.prepare("BEGIN IMMEDIATE").run();
 }
 
 Database::Transaction::~Transaction()
@@ -315,7 +333,7 @@ Database::Transaction::~Transaction()
 
 void Database::Transaction::commit()
 {
-    m_database.execute("COMMIT");
+    m_database.prepare("COMMIT").run();
     m_done = true;
 }
 

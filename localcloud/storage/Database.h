@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,9 +56,10 @@ public:
 
     private:
         friend class Database;
-        Statement(Database& database, sqlite3_stmt* statement);
+        Statement(Database& database, sqlite3_stmt* statement, bool* kept);
         Database& m_database;
         sqlite3_stmt* m_statement;
+        bool* m_kept; // the cache's "in use" mark when the database keeps it, else null
     };
 
     // BEGIN IMMEDIATE ... COMMIT; rolls back when left without commit().
@@ -72,7 +74,10 @@ public:
         bool m_done = false;
     };
 
+    // Statements are kept prepared, one per SQL text (a string literal: the text's address
+    // is its key), and reset for the next use.
     Statement prepare(const char* sql);
+    // Any number of statements, prepared anew each time.
     void execute(const char* sql);
     // The number of rows the last statement changed.
     int changes() const;
@@ -89,7 +94,13 @@ private:
     [[noreturn]] void raise(const char* what) const;
     void createSchema();
 
+    struct Kept {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
     sqlite3* m_handle;
+    std::unordered_map<const char*, Kept> m_kept;
 };
 
 } // namespace cv::localcloud
