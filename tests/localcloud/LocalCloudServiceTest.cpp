@@ -1,5 +1,6 @@
 // The service's logic in process, with a clock the tests move.
 #include "service/LocalCloudService.h"
+#include "storage/DocumentStore.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
 
@@ -40,8 +41,8 @@ protected:
         return true;
     }
 
-    HttpResponse call(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
-                      const QString& bearer = {}, const QByteArray& contentType = "application/json")
+    static HttpRequest request(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
+                               const QString& bearer = {}, const QByteArray& contentType = "application/json")
     {
         HttpRequest request;
         request.method = method;
@@ -51,6 +52,13 @@ protected:
         if (!bearer.isEmpty())
             request.headers.append({"authorization", "Bearer " + bearer.toUtf8()});
         request.body = body;
+        return request;
+    }
+
+    HttpResponse call(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
+                      const QString& bearer = {}, const QByteArray& contentType = "application/json")
+    {
+        const HttpRequest request = this->request(method, target, body, bearer, contentType);
         std::optional<HttpResponse> answer;
         QEventLoop loop;
         service->handle(request, [&](HttpResponse response) {
@@ -325,6 +333,54 @@ TEST_F(LocalCloudServiceTest, KeepsTheNewestThousandVerificationCodes)
     ASSERT_EQ(listed.size(), 1000);
     EXPECT_EQ(listed.first().toMap().value(QStringLiteral("oobLink")).toString(), links[5]);
     EXPECT_EQ(listed.last().toMap().value(QStringLiteral("oobLink")).toString(), links.last());
+}
+
+TEST_F(LocalCloudServiceTest, CommitsThatArriveTogetherShareOneTransactionAndARefusedOneIsUndoneAlone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("cloud.sqlite"));
+    ASSERT_TRUE(open(path));
+    const Session a = signUp("a@example.com");
+    const Session b = signUp("b@example.com");
+    const Session c = signUp("c@example.com");
+    for (const Session* session : {&a, &b, &c})
+        ASSERT_EQ(commit(write(session->uid, R"({"n":{"integerValue":"0"}})"), session->idToken).status, 200);
+
+    // Three commits handed over in one go: none is answered until the batch is stored.
+    const QByteArray commitPath = "/v1/projects/demo-corvalind/databases/(default)/documents:commit";
+    auto body = [&](const Session& session, const QByteArray& extra) {
+        return R"({"writes":[)" + write(session.uid, R"({"n":{"integerValue":"1"}})", extra) + "]}";
+    };
+    std::vector<std::pair<int, HttpResponse>> answers;
+    int order = 0;
+    for (const auto& [session, extra] : {std::pair{&a, QByteArray(R"(,"updateMask":{"fieldPaths":["n"]})")},
+                                         std::pair{&b, QByteArray(R"(,"currentDocument":{"exists":false})")},
+                                         std::pair{&c, QByteArray(R"(,"updateMask":{"fieldPaths":["n"]})")}}) {
+        const int index = order++;
+        service->handle(request("POST", commitPath, body(*session, extra), session->idToken),
+                        [&answers, index](HttpResponse response) { answers.emplace_back(index, std::move(response)); });
+    }
+    EXPECT_TRUE(answers.empty());
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].second.status, 200);
+    EXPECT_EQ(answers[1].second.status, 409);
+    EXPECT_EQ(answers[2].second.status, 200);
+
+    // What was answered as written is on disk, seen through a connection of its own.
+    QString error;
+    auto other = Database::open(path, &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    DocumentStore documents(*other);
+    EXPECT_EQ(documents.find(QStringLiteral("users/") + a.uid)->fieldsJson, QByteArray(R"({"n":{"integerValue":"1"}})"));
+    EXPECT_EQ(documents.find(QStringLiteral("users/") + b.uid)->fieldsJson, QByteArray(R"({"n":{"integerValue":"0"}})"));
+    EXPECT_EQ(documents.find(QStringLiteral("users/") + c.uid)->fieldsJson, QByteArray(R"({"n":{"integerValue":"1"}})"));
+    EXPECT_LT(json(answers[0].second).value(QStringLiteral("commitTime")).toString(),
+              json(answers[2].second).value(QStringLiteral("commitTime")).toString())
+        << "commit times rise in the order the commits came";
 }
 
 } // namespace
