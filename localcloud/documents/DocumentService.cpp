@@ -5,13 +5,13 @@
 #include "documents/DocumentFields.h"
 #include "documents/DocumentLimits.h"
 #include "documents/FieldPath.h"
+#include "documents/Timestamps.h"
 #include "documents/TypedFieldsReader.h"
 #include "documents/ProfileRule.h"
 #include "service/RequestBody.h"
 #include "service/ServiceErrors.h"
 
 #include <QCborArray>
-#include <QDateTime>
 
 #include <map>
 
@@ -32,13 +32,6 @@ HttpResponse permissionDenied()
 }
 
 // RFC 3339 with microseconds, as the hosted database writes its own times.
-QString formatMicros(qint64 us)
-{
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(us / 1000, Qt::UTC);
-    const QString seconds = cloud::values::formatTimestamp(time.addMSecs(-time.time().msec()));
-    return seconds.chopped(1) + QString::asprintf(".%06lldZ", static_cast<long long>(us % 1000000));
-}
-
 // True when the rules let `uid` touch the document at `segments`.
 bool isOwnProfile(const QStringList& segments, const QString& uid)
 {
@@ -233,8 +226,8 @@ HttpResponse DocumentService::read(const QStringList& segments, const HttpReques
         answer += R"(,"fields":)";
         answer += stored->fieldsJson;
     }
-    answer += R"(,"createTime":")" + formatMicros(stored->createTimeUs).toLatin1();
-    answer += R"(","updateTime":")" + formatMicros(stored->updateTimeUs).toLatin1() + R"("})";
+    answer += R"(,"createTime":")" + rfc3339Micros(stored->createTimeUs);
+    answer += R"(","updateTime":")" + rfc3339Micros(stored->updateTimeUs) + R"("})";
     return HttpResponse::json(200, std::move(answer));
 }
 
@@ -288,7 +281,7 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
 {
 
     const qint64 commitUs = nextCommitTimeUs();
-    const QString commitTime = formatMicros(commitUs);
+    const QString commitTime = QString::fromLatin1(rfc3339Micros(commitUs));
     QCborMap serverTime;
     serverTime.insert(QStringLiteral("timestampValue"), commitTime);
     const QByteArray serverTimeJson = cloud::json::serialize(serverTime);
@@ -326,7 +319,9 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
 
         if (write.mask) {
             if (document.unparsed) {
-                auto fields = readStoredFields(*document.unparsed);
+                auto fields = m_cache.take(path, *document.unparsed);
+                if (!fields)
+                    fields = readStoredFields(*document.unparsed);
                 if (!fields)
                     return internalError("a stored document does not read back");
                 document.fields = std::move(*fields);
@@ -356,7 +351,7 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
         results.append(result);
     }
 
-    for (const auto& [path, document] : working) {
+    for (auto& [path, document] : working) {
         StoredDocument next;
         next.path = path;
         qsizetype values = 0;
@@ -376,7 +371,9 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
         next.createTimeUs = document.createTimeUs;
         next.updateTimeUs = commitUs;
         m_documents.put(next);
+        m_cache.put(path, std::move(next.fieldsJson), std::move(document.fields));
     }
+    m_documents.recordUpdateTime(commitUs);
 
     QCborMap answer;
     if (!results.isEmpty())

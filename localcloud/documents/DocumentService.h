@@ -3,6 +3,7 @@
 #pragma once
 
 #include "auth/IdTokens.h"
+#include "documents/DocumentCache.h"
 #include "documents/GroupCommit.h"
 #include "documents/TypedFields.h"
 #include "http/HttpRequest.h"
@@ -59,6 +60,7 @@ private:
     Clock m_clock;
     qint64 m_lastCommitUs = 0;
     bool m_profileRule = true;
+    DocumentCache m_cache;
     GroupCommit m_groupCommit;
 };
 

@@ -1,8 +1,5 @@
 #include "documents/ProfileRule.h"
 
-#include <corvalind/cloud/common/OrderedJson.h>
-
-#include <QCborMap>
 #include <QString>
 
 namespace cv::localcloud {
@@ -46,15 +43,15 @@ bool isProfileShape(const TypedFields& fields)
             shaped = member == QLatin1String(value.kind == TypedNode::Kind::Map ? "mapValue" : "arrayValue");
             return;
         }
-        const QCborMap typed = cloud::json::parse(value.json).value_or(QCborValue()).toMap();
-        if (typed.size() != 1 || !typed.contains(member)) {
+        // A scalar's JSON is this service's own, {"<member>":<value>}: its member is read off
+        // it, and the language compared whole.
+        const QByteArray prefix = "{\"" + member.toLatin1() + "\":";
+        if (!value.json.startsWith(prefix)) {
             shaped = false;
             return;
         }
-        if (key == QLatin1String("language")) {
-            const QString language = typed.value(member).toString();
-            shaped = language == QLatin1String("ja") || language == QLatin1String("en");
-        }
+        if (key == QLatin1String("language"))
+            shaped = value.json == R"({"stringValue":"ja"})" || value.json == R"({"stringValue":"en"})";
     });
     return shaped;
 }

@@ -1,5 +1,8 @@
 #include "http/HttpRequestParser.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace cv::localcloud {
 
 namespace {
@@ -38,6 +41,16 @@ bool isValidTarget(QByteArrayView target)
             return false;
     }
     return true;
+}
+
+// memmem: Qt's search sets up a skip table on every call, which costs more than the search
+// over a request head.
+qsizetype find(QByteArrayView haystack, QByteArrayView needle, qsizetype from = 0)
+{
+    if (from >= haystack.size())
+        return -1;
+    const void* at = ::memmem(haystack.data() + from, size_t(haystack.size() - from), needle.data(), size_t(needle.size()));
+    return at ? static_cast<const char*>(at) - haystack.data() : -1;
 }
 
 bool isValidFieldValue(QByteArrayView value)
@@ -85,9 +98,13 @@ HttpRequestParser::Status HttpRequestParser::advance()
         qsizetype skip = 0;
         while (skip + 1 < m_buffer.size() && m_buffer[skip] == '\r' && m_buffer[skip + 1] == '\n')
             skip += 2;
-        if (skip > 0)
+        if (skip > 0) {
             m_buffer.remove(0, skip);
-        const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+            m_searchedUpTo = std::max<qsizetype>(0, m_searchedUpTo - skip);
+        }
+        // Only what arrived since the last look can complete the head.
+        const qsizetype headEnd = find(m_buffer, "\r\n\r\n", std::max<qsizetype>(0, m_searchedUpTo - 3));
+        m_searchedUpTo = m_buffer.size();
         if (headEnd < 0) {
             if (m_buffer.size() > m_limits.maxHeadBytes)
                 return fail(431, "request head too large");
@@ -113,7 +130,7 @@ HttpRequestParser::Status HttpRequestParser::parseHead(qsizetype headEnd)
     const QByteArrayView head(m_buffer.constData(), headEnd);
     qsizetype lineStart = 0;
     auto nextLine = [&]() -> QByteArrayView {
-        const qsizetype lineEnd = head.indexOf(QByteArrayView("\r\n"), lineStart);
+        const qsizetype lineEnd = find(head, "\r\n", lineStart);
         const qsizetype end = lineEnd < 0 ? head.size() : lineEnd;
         const QByteArrayView line = head.sliced(lineStart, end - lineStart);
         lineStart = end + 2;
@@ -187,6 +204,7 @@ HttpRequest HttpRequestParser::takeRequest()
     m_headParsed = false;
     m_bodyOffset = 0;
     m_contentLength = 0;
+    m_searchedUpTo = 0;
     return request;
 }
 

@@ -52,6 +52,7 @@ private:
     bool m_headParsed = false;
     qsizetype m_bodyOffset = 0;
     qsizetype m_contentLength = 0;
+    qsizetype m_searchedUpTo = 0; // the head's end was looked for in the buffer up to here
     int m_failureStatus = 0;
     QByteArray m_failureReason;
 };

@@ -24,10 +24,28 @@ void DocumentStore::put(const StoredDocument& document)
         .run();
 }
 
+namespace {
+const QString kLatestUpdateKey = QStringLiteral("latest_update_time_us");
+}
+
 qint64 DocumentStore::latestUpdateTimeUs()
 {
-    Database::Statement statement = m_database.prepare("SELECT COALESCE(MAX(update_time_us), 0) FROM documents");
-    return statement.next() ? statement.integer(0) : 0;
+    if (const auto kept = m_database.metaValue(kLatestUpdateKey))
+        return kept->toLongLong();
+    // A database from before the time was kept: found once, the hard way.
+    qint64 latest = 0;
+    {
+        // Done with before the write below, which may not start inside its read.
+        Database::Statement statement = m_database.prepare("SELECT COALESCE(MAX(update_time_us), 0) FROM documents");
+        latest = statement.next() ? statement.integer(0) : 0;
+    }
+    recordUpdateTime(latest);
+    return latest;
+}
+
+void DocumentStore::recordUpdateTime(qint64 us)
+{
+    m_database.setMetaValue(kLatestUpdateKey, QByteArray::number(us));
 }
 
 } // namespace cv::localcloud

@@ -24,7 +24,9 @@ public:
     std::optional<StoredDocument> find(const QString& path);
     void put(const StoredDocument& document);
     // The latest update time of any document, so commit times keep rising across restarts.
+    // Kept as it changes, so that a start does not scan every document.
     qint64 latestUpdateTimeUs();
+    void recordUpdateTime(qint64 us);
 
 private:
     Database& m_database;

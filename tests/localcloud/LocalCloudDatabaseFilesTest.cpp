@@ -133,4 +133,33 @@ TEST(LocalCloudDatabaseFiles, TwoServicesStartingOnOneNewFileBothStart)
     }
 }
 
+TEST(LocalCloudDatabaseFiles, MergesOnOneFileFromTwoServicesBuildOnEachOther)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString path = root.filePath(QStringLiteral("shared.sqlite"));
+    LocalCloudProcess first(onFile(path));
+    ASSERT_TRUE(first.start()) << first.errorString().toStdString();
+    LocalCloudProcess second(onFile(path));
+    ASSERT_TRUE(second.start()) << second.errorString().toStdString();
+    LocalCloudClient one(first.baseUrl());
+    LocalCloudClient two(second.baseUrl());
+    const auto account = one.signUp(QStringLiteral("shared@example.com"), QStringLiteral("secret1"));
+    ASSERT_TRUE(account);
+    auto merge = [&](LocalCloudClient& client, const char* key, const char* value) {
+        const QByteArray body = R"({"writes":[{"update":{"name":")" + client.profileName(account->uid).toUtf8()
+            + R"(","fields":{")" + key + R"(":{"stringValue":")" + value + R"("}}},"updateMask":{"fieldPaths":[")" + key + R"("]}}]})";
+        return client.post(client.url(QStringLiteral("/v1/projects/demo-corvalind/databases/(default)/documents:commit")), body,
+                           "application/json", account->idToken).status;
+    };
+    // Each service has the document as it last wrote it; the other's write must not be lost.
+    ASSERT_EQ(merge(one, "email", "a@example.com"), 200);
+    ASSERT_EQ(merge(one, "language", "ja"), 200);
+    ASSERT_EQ(merge(two, "language", "en"), 200);
+    ASSERT_EQ(merge(one, "email", "b@example.com"), 200);
+    const QCborMap fields = one.readProfile(account->uid, account->idToken).json().toMap().value(QStringLiteral("fields")).toMap();
+    EXPECT_EQ(fields.value(QStringLiteral("language")).toMap().value(QStringLiteral("stringValue")).toString(), QStringLiteral("en"));
+    EXPECT_EQ(fields.value(QStringLiteral("email")).toMap().value(QStringLiteral("stringValue")).toString(), QStringLiteral("b@example.com"));
+}
+
 } // namespace

@@ -383,4 +383,24 @@ TEST_F(LocalCloudServiceTest, CommitsThatArriveTogetherShareOneTransactionAndARe
         << "commit times rise in the order the commits came";
 }
 
+TEST_F(LocalCloudServiceTest, CommitTimesKeepRisingAcrossARestartWhenTheClockGoesBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("cloud.sqlite"));
+    ASSERT_TRUE(open(path));
+    const Session session = signUp();
+    const HttpResponse first = commit(write(session.uid, R"({"n":{"integerValue":"1"}})"), session.idToken);
+    ASSERT_EQ(first.status, 200);
+    for (int restart = 0; restart < 2; ++restart) {
+        nowUs -= 3600 * kSecondUs;
+        ASSERT_TRUE(open(path));
+        const QString idToken = json(refresh(session.refreshToken)).value(QStringLiteral("id_token")).toString();
+        const HttpResponse later = commit(write(session.uid, R"({"n":{"integerValue":"2"}})"), idToken);
+        ASSERT_EQ(later.status, 200) << later.body.constData();
+        EXPECT_GT(json(later).value(QStringLiteral("commitTime")).toString(), json(first).value(QStringLiteral("commitTime")).toString())
+            << "restart " << restart;
+    }
+}
+
 } // namespace
