@@ -1,5 +1,10 @@
 #include "auth/HashingQueue.h"
 
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace cv::localcloud {
 
 HashingQueue::HashingQueue(int threads, int maxWaiting, QObject* parent) : QObject(parent), m_maxWaiting(maxWaiting)
@@ -10,6 +15,15 @@ HashingQueue::HashingQueue(int threads, int maxWaiting, QObject* parent) : QObje
 HashingQueue::~HashingQueue()
 {
     m_pool.waitForDone();
+}
+
+void HashingQueue::yieldToTheEventLoop()
+{
+#if defined(Q_OS_LINUX)
+    // Linux keeps a niceness per thread: this one's, not the process's.
+    thread_local const bool niced = ::setpriority(PRIO_PROCESS, id_t(::gettid()), 10) == 0;
+    Q_UNUSED(niced);
+#endif
 }
 
 } // namespace cv::localcloud

@@ -24,6 +24,7 @@ public:
             return false;
         ++m_pending;
         m_pool.start([this, work, done] {
+            yieldToTheEventLoop();
             auto result = work();
             QMetaObject::invokeMethod(this, [this, done, result] {
                 --m_pending;
@@ -36,6 +37,10 @@ public:
     int pending() const { return m_pending; }
 
 private:
+    // Hashing runs at a lower scheduling priority than the event loop, so that requests are
+    // answered promptly while a burst of sign-ups waits its turn.
+    static void yieldToTheEventLoop();
+
     QThreadPool m_pool;
     int m_maxWaiting;
     int m_pending = 0; // submitted, result not yet delivered
