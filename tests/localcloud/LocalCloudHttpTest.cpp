@@ -2,6 +2,7 @@
 #include "support/localcloud/LocalCloudClient.h"
 #include "support/localcloud/LocalCloudProcess.h"
 #include "support/localcloud/RawConnection.h"
+#include "support/localcloud/SharedLocalCloudTest.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
 
@@ -20,33 +21,8 @@ using cv::test::RawConnection;
 
 namespace {
 
-class LocalCloudHttpTest : public ::testing::Test {
+class LocalCloudHttpTest : public cv::test::SharedLocalCloudTest<LocalCloudHttpTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        process = new LocalCloudProcess();
-        ASSERT_TRUE(process->start()) << process->errorString().toStdString();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete process;
-        process = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(process && process->isRunning());
-        client = std::make_unique<LocalCloudClient>(process->baseUrl());
-    }
-
-    // A fresh address per call, so tests sharing the service do not collide.
-    static QString uniqueEmail(const char* name)
-    {
-        static int counter = 0;
-        return QStringLiteral("%1.%2@example.com").arg(QLatin1String(name)).arg(++counter);
-    }
-
     static QCborMap object(std::initializer_list<std::pair<const char*, QCborValue>> members)
     {
         QCborMap map;
@@ -82,11 +58,7 @@ protected:
 
     static QCborValue typed(const char* json) { return cv::cloud::json::parse(json).value_or(QCborValue()); }
 
-    static LocalCloudProcess* process;
-    std::unique_ptr<LocalCloudClient> client;
 };
-
-LocalCloudProcess* LocalCloudHttpTest::process = nullptr;
 
 TEST_F(LocalCloudHttpTest, SignsUpAndSignsInCaseInsensitively)
 {

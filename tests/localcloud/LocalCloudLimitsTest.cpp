@@ -3,6 +3,7 @@
 // what stays within them is stored and reads back.
 #include "support/localcloud/LocalCloudClient.h"
 #include "support/localcloud/LocalCloudProcess.h"
+#include "support/localcloud/SharedLocalCloudTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +13,23 @@ using cv::test::LocalCloudProcess;
 
 namespace {
 
-class LocalCloudLimitsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class LocalCloudLimitsTest : public cv::test::SharedLocalCloudTest<LocalCloudLimitsTest> {
+public:
+    static LocalCloudProcess::Options serviceOptions()
     {
         LocalCloudProcess::Options options;
         // Shapes other than the profile's, to reach the limits themselves.
         options.extraArguments = QStringList{QStringLiteral("--owner-only-rule")};
-        process = new LocalCloudProcess(options);
-        ASSERT_TRUE(process->start()) << process->errorString().toStdString();
+        return options;
     }
 
-    static void TearDownTestSuite()
-    {
-        delete process;
-        process = nullptr;
-    }
-
+protected:
     void SetUp() override
     {
-        ASSERT_TRUE(process && process->isRunning());
-        client = std::make_unique<LocalCloudClient>(process->baseUrl());
-        static int counter = 0;
-        const auto account = client->signUp(QStringLiteral("limits%1@example.com").arg(++counter), QStringLiteral("secret1"));
+        SharedLocalCloudTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const auto account = client->signUp(uniqueEmail("limits"), QStringLiteral("secret1"));
         ASSERT_TRUE(account);
         uid = account->uid;
         idToken = account->idToken;
@@ -87,13 +82,9 @@ protected:
         return fields + "}";
     }
 
-    static LocalCloudProcess* process;
-    std::unique_ptr<LocalCloudClient> client;
     QString uid;
     QString idToken;
 };
-
-LocalCloudProcess* LocalCloudLimitsTest::process = nullptr;
 
 TEST_F(LocalCloudLimitsTest, RefusesFieldPathsAndValuesNestedPastTheLimit)
 {

@@ -3,6 +3,7 @@
 // deploys: the two must let through and refuse the same documents.
 #include "support/localcloud/LocalCloudClient.h"
 #include "support/localcloud/LocalCloudProcess.h"
+#include "support/localcloud/SharedLocalCloudTest.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
 
@@ -69,25 +70,14 @@ QCborMap commitBody(const LocalCloudClient& client, const QString& uid, const QL
     return body;
 }
 
-class ProfileRule : public ::testing::Test {
+class ProfileRule : public cv::test::SharedLocalCloudTest<ProfileRule> {
 protected:
-    static void SetUpTestSuite()
-    {
-        process = new LocalCloudProcess();
-        ASSERT_TRUE(process->start()) << process->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete process;
-        process = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(process && process->isRunning());
-        client = std::make_unique<LocalCloudClient>(process->baseUrl());
-        static int counter = 0;
-        account = client->signUp(QStringLiteral("rule.%1@example.com").arg(++counter), QStringLiteral("secret1"));
+        SharedLocalCloudTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        account = client->signUp(uniqueEmail("rule"), QStringLiteral("secret1"));
         ASSERT_TRUE(account);
     }
 
@@ -99,12 +89,9 @@ protected:
         return read.json().toMap().value(QStringLiteral("fields")).toMap();
     }
 
-    static LocalCloudProcess* process;
-    std::unique_ptr<LocalCloudClient> client;
     std::optional<LocalCloudClient::SignedIn> account;
 };
 
-LocalCloudProcess* ProfileRule::process = nullptr;
 
 const QCborMap kWholeProfile = fieldsOf({{"email", R"({"stringValue":"rule@example.com"})"},
                                          {"age", R"({"integerValue":"34"})"},
