@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace briefing {
 
@@ -12,10 +13,18 @@ QString languageName(AppLanguage language);
 // Exactly "en" is English; anything else, an empty text included, is Japanese.
 AppLanguage languageFromStored(const QString& name);
 
-// Every visible text is chosen where it is shown, from its two literals.
-inline QString tr2(AppLanguage language, const QString& ja, const QString& en)
-{
-    return language == AppLanguage::ja ? ja : en;
-}
+// A text the reader sees, written in both languages side by side; it is chosen where it
+// is shown.
+struct TwoLanguageText {
+    QStringView japanese;
+    QStringView english;
+
+    QString in(AppLanguage language) const
+    {
+        const QStringView text = language == AppLanguage::ja ? japanese : english;
+        // The literals live for the whole run: no copy.
+        return QString::fromRawData(text.data(), text.size());
+    }
+};
 
 } // namespace briefing

@@ -10,6 +10,12 @@
 
 namespace briefing {
 
+namespace {
+constexpr TwoLanguageText kText{u"Corvalind+を体験中　詳細設定は無制限です",
+                                u"Previewing Corvalind+ · Detailed preferences are unlimited"};
+constexpr TwoLanguageText kFreeView{u"Freeに戻す", u"Free view"};
+} // namespace
+
 PlanPreviewPill::PlanPreviewPill(QWidget* parent)
     : QFrame(parent), badge_(new QLabel(this)), text_(makeTextLabel(this, theme::font(14, QFont::Bold), Qt::white)),
       freeView_(new TextButton(this))
@@ -38,10 +44,8 @@ void PlanPreviewPill::setFreeViewObjectName(const QString& name)
 
 void PlanPreviewPill::setInputs(AppLanguage language, bool offersFreeView)
 {
-    text_->setText(tr2(language, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です"),
-                       QStringLiteral("Previewing Corvalind+ · Detailed preferences are unlimited")));
-    const QString caption = tr2(language, QStringLiteral("Freeに戻す"), QStringLiteral("Free view"));
-    freeView_->setCaption(caption);
+    text_->setText(kText.in(language));
+    freeView_->setCaption(kFreeView.in(language));
     freeView_->setVisible(offersFreeView);
 }
 

@@ -5,6 +5,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/account/AccountTexts.h"
 #include "pages/account/AgeDigitsValidator.h"
 #include "pages/account/PasswordField.h"
 
@@ -34,7 +35,7 @@ AccountFieldsCard::AccountFieldsCard(QWidget* parent)
     email_ = new QLineEdit(card_);
     prepareField(*email_, QStringLiteral("account-email"));
     email_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    compactFieldDecoration(QStringLiteral("name@example.com")).applyTo(*email_);
+    compactFieldDecoration(AccountTexts::kEmailHint.toString()).applyTo(*email_);
 
     age_ = new QLineEdit(card_);
     prepareField(*age_, QStringLiteral("account-age"));
@@ -88,13 +89,11 @@ void AccountFieldsCard::setInputs(AppLanguage language, AccountMode mode, bool o
         label->setText(text);
         updateAccessibleName(*field, text);
     };
-    labelField(emailLabel_, email_, tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")));
-    labelField(ageLabel_, age_, tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")));
-    labelField(passwordLabel_, password_, tr2(language, QStringLiteral("パスワード"), QStringLiteral("Password")));
+    labelField(emailLabel_, email_, AccountTexts::kEmailLabel.in(language));
+    labelField(ageLabel_, age_, AccountTexts::kAgeLabel.in(language));
+    labelField(passwordLabel_, password_, AccountTexts::kPasswordLabel.in(language));
     ageGroup_->setVisible(mode == AccountMode::create);
-    password_->setInputs(obscurePassword,
-                         obscurePassword ? tr2(language, QStringLiteral("パスワードを表示"), QStringLiteral("Show password"))
-                                         : tr2(language, QStringLiteral("パスワードを隠す"), QStringLiteral("Hide password")));
+    password_->setInputs(obscurePassword, (obscurePassword ? AccountTexts::kShowPassword : AccountTexts::kHidePassword).in(language));
 }
 
 void AccountFieldsCard::setCompact(bool compact)

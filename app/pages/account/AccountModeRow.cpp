@@ -4,6 +4,7 @@
 #include "look/TextElements.h"
 #include "pages/account/AccountModeButton.h"
 #include "pages/account/AccountRules.h"
+#include "pages/account/AccountTexts.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>
@@ -30,7 +31,7 @@ AccountModeRow::AccountModeRow(QWidget* parent)
     languageBlock_ = new QWidget(this);
     languageLabel_ = new FieldLabel(languageBlock_);
     languageLabel_->setObjectName(QStringLiteral("account-language-label"));
-    languageLabel_->setText(QStringLiteral("Language"));
+    languageLabel_->setText(AccountTexts::kLanguageLabel.toString());
     languageSelector_ = new LanguageSelector(languageBlock_);
     languageLabel_->setBuddy(languageSelector_);
     auto* block = new QVBoxLayout(languageBlock_);
@@ -53,8 +54,8 @@ AccountModeRow::AccountModeRow(QWidget* parent)
 
 void AccountModeRow::setInputs(AppLanguage language, AccountMode mode)
 {
-    create_->setInputs(mode == AccountMode::create, tr2(language, QStringLiteral("アカウント作成"), QStringLiteral("Create")));
-    login_->setInputs(mode == AccountMode::login, tr2(language, QStringLiteral("ログイン"), QStringLiteral("Log in")));
+    create_->setInputs(mode == AccountMode::create, AccountTexts::kModeCreate.in(language));
+    login_->setInputs(mode == AccountMode::login, AccountTexts::kModeLogin.in(language));
     languageSelector_->setInputs(language);
 }
 

@@ -7,6 +7,7 @@
 #include "pages/account/AccountFieldsCard.h"
 #include "pages/account/AccountModeRow.h"
 #include "pages/account/AccountRules.h"
+#include "pages/account/AccountTexts.h"
 #include "pages/account/AuthErrorText.h"
 #include "pages/account/PasswordField.h"
 #include "support/Unhandled.h"
@@ -121,13 +122,9 @@ void AccountPage::refresh()
     const bool create = state_.mode == AccountMode::create;
     const bool submittable = formCanSubmit();
 
-    eyebrow_->setText(create ? tr2(l, QStringLiteral("アカウント作成"), QStringLiteral("CREATE ACCOUNT"))
-                            : tr2(l, QStringLiteral("ログイン"), QStringLiteral("LOG IN")));
-    title_->setText(tr2(l, QStringLiteral("自分だけのニュースを、\n自分の形で5分で"), QStringLiteral("Your news, your way. In five minutes.")));
-    notice_->setText(create ? tr2(l, QStringLiteral("登録はデモです。入力内容は保存されません。"),
-                                  QStringLiteral("Registration is a demo. Your entries are not saved."))
-                            : tr2(l, QStringLiteral("ログインはデモです。入力内容は保存されません。"),
-                                  QStringLiteral("Login is a demo. Your entries are not saved.")));
+    eyebrow_->setText((create ? AccountTexts::kEyebrowCreate : AccountTexts::kEyebrowLogin).in(l));
+    title_->setText(AccountTexts::kTitle.in(l));
+    notice_->setText((create ? AccountTexts::kNoticeCreate : AccountTexts::kNoticeLogin).in(l));
     modeRow_->setInputs(l, state_.mode);
     fields_->setInputs(l, state_.mode, state_.obscurePassword);
 
@@ -138,7 +135,7 @@ void AccountPage::refresh()
     send_->setCaption(sendButtonLabel(l, state_.sending, state_.cooldown.seconds()));
     send_->setEnabled(canSend(submittable, state_.sending, state_.cooldown.seconds()));
     send_->setVisible(create);
-    login_->setCaption(tr2(l, QStringLiteral("ログインして次へ"), QStringLiteral("Log in and continue")));
+    login_->setCaption(AccountTexts::kLogin.in(l));
     login_->setEnabled(submittable);
     login_->setVisible(!create);
 }

@@ -1,5 +1,7 @@
 #include "pages/account/AccountRules.h"
 
+#include "pages/account/AccountTexts.h"
+
 namespace briefing {
 
 bool canSubmit(AccountMode mode, const QString& email, const QString& age, const QString& password)
@@ -25,11 +27,10 @@ EditedText keepAsciiDigits(const QString& text, int caret)
 QString sendButtonLabel(AppLanguage language, bool sending, int cooldownSeconds)
 {
     if (sending)
-        return tr2(language, QStringLiteral("送信中…"), QStringLiteral("Sending…"));
+        return AccountTexts::kSending.in(language);
     if (cooldownSeconds == 0)
-        return tr2(language, QStringLiteral("メール認証を送る"), QStringLiteral("Send verification"));
-    const QString seconds = QString::number(cooldownSeconds);
-    return tr2(language, QStringLiteral("再送できるまで %1 秒").arg(seconds), QStringLiteral("Resend in %1 s").arg(seconds));
+        return AccountTexts::kSend.in(language);
+    return AccountTexts::kResendIn.in(language).arg(cooldownSeconds);
 }
 
 bool canSend(bool canSubmit, bool sending, int cooldownSeconds)

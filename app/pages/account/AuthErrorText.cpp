@@ -22,7 +22,7 @@ QString authErrorText(AppLanguage language, const cv::cloud::AuthError& error)
     const AuthErrorMessage* message = messageFor(error.code());
     if (!message)
         message = messageFor(kFallbackAuthErrorCode);
-    return tr2(language, message->japanese.toString(), message->english.toString());
+    return message->text.in(language);
 }
 
 } // namespace briefing

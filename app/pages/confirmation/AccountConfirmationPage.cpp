@@ -6,6 +6,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/confirmation/AccountConfirmationTexts.h"
 #include "pages/confirmation/ConfirmationRow.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ AccountConfirmationPage::AccountConfirmationPage(AccountConfirmationPageActions 
     auto* languageBlock = new QVBoxLayout;
     languageBlock->setSpacing(6);
     languageLabel_ = new FieldLabel(body);
-    languageLabel_->setText(QStringLiteral("Language"));
+    languageLabel_->setText(AccountConfirmationTexts::kLanguageLabel.toString());
     languageSelector_ = new LanguageSelector(body);
     languageLabel_->setBuddy(languageSelector_);
     languageBlock->addWidget(languageLabel_);
@@ -110,19 +111,16 @@ void AccountConfirmationPage::setInputs(AccountConfirmationPageInputs inputs)
 void AccountConfirmationPage::refresh()
 {
     const AppLanguage language = inputs_.language;
-    back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
+    back_->setCaption(AccountConfirmationTexts::kBack.in(language));
     languageSelector_->setInputs(language);
-    eyebrow_->setText(tr2(language, QStringLiteral("登録内容を確認"), QStringLiteral("CHECK YOUR DETAILS")));
-    title_->setText(tr2(language, QStringLiteral("アカウントを作成"), QStringLiteral("Create your account")));
-    description_->setText(tr2(language, QStringLiteral("メール認証が完了しました。内容を確認して次へ進めます。"),
-                              QStringLiteral("Email verification is complete. Review your details before continuing.")));
-    emailRow_->setTexts(tr2(language, QStringLiteral("メールアドレス"), QStringLiteral("Email address")), inputs_.pendingEmail);
-    ageRow_->setTexts(tr2(language, QStringLiteral("年齢"), QStringLiteral("Age")), inputs_.pendingAge);
-    passwordRow_->setTexts(tr2(language, QStringLiteral("パスワード"), QStringLiteral("Password")),
-                           passwordMask(inputs_.pendingPassword));
-    note_->setText(tr2(language, QStringLiteral("認証後の内容は、この画面では変更できません。変更する場合は戻るを押してください。"),
-                       QStringLiteral("These details cannot be edited here. Use Back if you need to make a change.")));
-    continue_->setCaption(tr2(language, QStringLiteral("アカウントを作成して次へ"), QStringLiteral("Create account and continue")));
+    eyebrow_->setText(AccountConfirmationTexts::kEyebrow.in(language));
+    title_->setText(AccountConfirmationTexts::kTitle.in(language));
+    description_->setText(AccountConfirmationTexts::kDescription.in(language));
+    emailRow_->setTexts(AccountConfirmationTexts::kEmail.in(language), inputs_.pendingEmail);
+    ageRow_->setTexts(AccountConfirmationTexts::kAge.in(language), inputs_.pendingAge);
+    passwordRow_->setTexts(AccountConfirmationTexts::kPassword.in(language), passwordMask(inputs_.pendingPassword));
+    note_->setText(AccountConfirmationTexts::kNote.in(language));
+    continue_->setCaption(AccountConfirmationTexts::kContinue.in(language));
 }
 
 } // namespace briefing

@@ -9,6 +9,7 @@
 #include "look/TextElements.h"
 #include "look/Theme.h"
 #include "pages/feed/FeedStoryGroups.h"
+#include "pages/feed/FeedTexts.h"
 #include "pages/feed/NewsGrid.h"
 #include "pages/feed/NotificationTile.h"
 #include "pages/feed/WeatherCard.h"
@@ -117,13 +118,9 @@ void FeedPage::refresh()
     const AppLanguage l = inputs_.language;
     const bool preview = inputs_.isPlusPreview;
 
-    // A fixed date and fixed counts: the briefing is demonstration content.
-    eyebrow_->setText(preview ? tr2(l, QStringLiteral("8月30日の20本　・　約5分"), QStringLiteral("20 STORIES · ABOUT 5 MIN"))
-                             : tr2(l, QStringLiteral("8月30日の10本　・　約5分"), QStringLiteral("10 STORIES · ABOUT 5 MIN")));
-    const QString settingsTip = tr2(l, QStringLiteral("設定"), QStringLiteral("Settings"));
-    settings_->setTip(settingsTip);
-    title_->setText(tr2(l, QStringLiteral("自分だけのニュースを、\n自分の形で5分で"),
-                        QStringLiteral("Your news, your way.\nIn five minutes.")));
+    eyebrow_->setText((preview ? FeedTexts::kEyebrowPreview : FeedTexts::kEyebrowFree).in(l));
+    settings_->setTip(FeedTexts::kSettings.in(l));
+    title_->setText(FeedTexts::kTitle.in(l));
 
     pill_->setInputs(l, true);
     pill_->setVisible(preview);
@@ -137,16 +134,10 @@ void FeedPage::refresh()
     else
         refreshStories();
 
-    invitationTitle_->setTexts(QStringLiteral("Corvalind+"),
-                               tr2(l, QStringLiteral("もっと深く、自分のために"), QStringLiteral("Go deeper, your way")));
-    invitationHeading_->setText(tr2(l, QStringLiteral("詳細設定を追加"), QStringLiteral("Add detailed preferences")));
-    invitationText_->setText(tr2(l,
-                                 QStringLiteral("詳細設定は3個まで無料。4個目以降の無制限設定・3日間の振り返り・記事保存はCorvalind+"
-                                                "です。制作中のデモとして内容を確認できます。"),
-                                 QStringLiteral("Free includes three detailed preferences. Corvalind+ adds unlimited preferences, "
-                                                "a three-day recap, and saved stories.")));
-    const QString explore = tr2(l, QStringLiteral("Corvalind+の内容を見る"), QStringLiteral("Explore Corvalind+"));
-    explore_->setCaption(explore);
+    invitationTitle_->setTexts(FeedTexts::kInvitationKicker.toString(), FeedTexts::kInvitationTitle.in(l));
+    invitationHeading_->setText(FeedTexts::kInvitationHeading.in(l));
+    invitationText_->setText(FeedTexts::kInvitationText.in(l));
+    explore_->setCaption(FeedTexts::kExplorePlus.in(l));
     invitationTitle_->setVisible(!preview);
     invitation_->setVisible(!preview);
 }

@@ -5,6 +5,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/feed/FeedTexts.h"
 #include "pages/feed/NewsCardRules.h"
 
 #include <QHBoxLayout>
@@ -105,11 +106,11 @@ void NewsCard::setInputs(const NewsCardInputs& inputs)
     number_->setText(inputs.number);
     category_->setText(inputs.category);
     headline_->setText(inputs.headline);
-    detailsLabel_->setText(tr2(l, QStringLiteral("詳しく"), QStringLiteral("DETAILS")));
+    detailsLabel_->setText(FeedTexts::kDetails.in(l));
     details_->setText(briefing::detailText(inputs.headline, inputs.summary));
-    keyPointLabel_->setText(tr2(l, QStringLiteral("これだけわかればOK"), QStringLiteral("THE KEY POINT")));
+    keyPointLabel_->setText(FeedTexts::kKeyPoint.in(l));
     keyPoint_->setText(inputs.headline);
-    source_->setText(tr2(l, QStringLiteral("出典"), QStringLiteral("Source")) + QStringLiteral(": ") + inputs.source);
+    source_->setText(FeedTexts::kSource.in(l).arg(inputs.source));
     updateAccessibleName(*this, inputs.number + QLatin1Char(' ') + inputs.headline);
 }
 

@@ -6,6 +6,7 @@
 #include "look/MaterialIcon.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/feed/FeedTexts.h"
 #include "pages/feed/IconBadge.h"
 
 #include <QHBoxLayout>
@@ -71,16 +72,9 @@ NotificationTile::NotificationTile(QWidget* parent)
 
 void NotificationTile::setInputs(AppLanguage language, bool notificationsEnabled)
 {
-    const AppLanguage l = language;
-    const QString title = notificationsEnabled
-                              ? tr2(l, QStringLiteral("通知を許可しました"), QStringLiteral("Notifications enabled"))
-                              : tr2(l, QStringLiteral("モーニングニュースの通知を許可する"),
-                                    QStringLiteral("Enable morning briefing notifications"));
-    const QString text = notificationsEnabled
-                             ? tr2(l, QStringLiteral("本番版では朝6時にモーニングニュースを届けます"),
-                                   QStringLiteral("The full app will deliver your briefing at 6:00 AM"))
-                             : tr2(l, QStringLiteral("朝6時にモーニングニュースが届くよう、通知を許可します"),
-                                   QStringLiteral("Allow notifications for the 6:00 AM briefing"));
+    const QString title =
+        (notificationsEnabled ? FeedTexts::kNotificationsOnTitle : FeedTexts::kNotificationsOffTitle).in(language);
+    const QString text = (notificationsEnabled ? FeedTexts::kNotificationsOnText : FeedTexts::kNotificationsOffText).in(language);
     title_->setText(title);
     text_->setText(text);
     // The tile reads as one control: its first line names it, the second describes it.

@@ -4,6 +4,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/feed/FeedTexts.h"
 #include "pages/feed/IconBadge.h"
 
 #include <QHBoxLayout>
@@ -51,17 +52,13 @@ void WeatherCard::setInputs(AppLanguage language, bool weatherEnabled)
 {
     const AppLanguage l = language;
     if (weatherEnabled) {
-        title_->setText(tr2(l, QStringLiteral("現在地の天気　晴れ 26℃"), QStringLiteral("Local weather · Sunny 26°C")));
-        text_->setText(tr2(l, QStringLiteral("外出前は水分補給を。デモ表示です。"),
-                           QStringLiteral("Stay hydrated before heading out. Demo display.")));
+        title_->setText(FeedTexts::kWeatherOnTitle.in(l));
+        text_->setText(FeedTexts::kWeatherOnText.in(l));
     } else {
-        title_->setText(tr2(l, QStringLiteral("現在地の天気を表示"), QStringLiteral("Show local weather")));
-        text_->setText(tr2(l, QStringLiteral("位置情報を許可すると、ニュースの前に天気を表示します。デモ版では現在地を取得・保存しません。"),
-                           QStringLiteral("Allow location to show weather before your briefing. This demo does not collect or "
-                                          "save your location.")));
+        title_->setText(FeedTexts::kWeatherOffTitle.in(l));
+        text_->setText(FeedTexts::kWeatherOffText.in(l));
     }
-    const QString allow = tr2(l, QStringLiteral("許可する"), QStringLiteral("Allow"));
-    allow_->setCaption(allow);
+    allow_->setCaption(FeedTexts::kAllowWeather.in(l));
     allow_->setVisible(!weatherEnabled);
 }
 

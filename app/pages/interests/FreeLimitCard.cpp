@@ -5,6 +5,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/interests/InterestsTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,9 +40,8 @@ FreeLimitCard::FreeLimitCard(QWidget* parent)
 
 void FreeLimitCard::setInputs(AppLanguage l)
 {
-    text_->setText(tr2(l, QStringLiteral("Freeで選べる詳細設定はここまでです。4個目からはCorvalind+で追加できます。"),
-                       QStringLiteral("You have used all three Free detailed preferences. Add a fourth with Corvalind+.")));
-    viewPlus_->setCaption(tr2(l, QStringLiteral("Plusを見る"), QStringLiteral("View Plus")));
+    text_->setText(InterestsTexts::kFreeLimitReached.in(l));
+    viewPlus_->setCaption(InterestsTexts::kViewPlus.in(l));
 }
 
 } // namespace briefing

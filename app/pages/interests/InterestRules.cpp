@@ -1,5 +1,7 @@
 #include "pages/interests/InterestRules.h"
 
+#include "pages/interests/InterestsTexts.h"
+
 namespace briefing {
 
 bool isOwnNameBlank(char16_t c)
@@ -31,7 +33,7 @@ QString selectionCountText(AppLanguage language, qsizetype detailCount, bool isP
 {
     const QString count = QString::number(detailCount);
     const QString limit = isPlusPreview ? QStringLiteral(" / ∞") : QStringLiteral("/%1").arg(kFreeDetailLimit);
-    return tr2(language, QStringLiteral("選択中"), QStringLiteral("Selected")) + QLatin1Char(' ') + count + limit;
+    return InterestsTexts::kSelected.in(language) + QLatin1Char(' ') + count + limit;
 }
 
 } // namespace briefing

@@ -14,6 +14,7 @@
 #include "pages/interests/ChoiceChipRow.h"
 #include "pages/interests/FreeLimitCard.h"
 #include "pages/interests/InterestRules.h"
+#include "pages/interests/InterestsTexts.h"
 #include "pages/interests/LimitSheet.h"
 #include "pages/interests/OtherHint.h"
 #include "pages/interests/PermissionSetupCard.h"
@@ -194,21 +195,16 @@ void InterestsPage::refresh()
     const OrderedStringSet& details = inputs_.selectedDetails;
     const bool preview = inputs_.isPlusPreview;
 
-    back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
-    eyebrow_->setText(tr2(l, QStringLiteral("自分の好みを登録"), QStringLiteral("SET YOUR INTERESTS")));
-    hero_->setText(tr2(l, QStringLiteral("気になるニュースを、\n先に届ける"), QStringLiteral("Put the news you care about\nfirst.")));
-    description_->setText(tr2(l, QStringLiteral("ジャンルを選んでください。あとからいつでも変えられます。"),
-                              QStringLiteral("Choose topics you care about. You can change them anytime.")));
+    back_->setCaption(InterestsTexts::kBack.in(l));
+    eyebrow_->setText(InterestsTexts::kEyebrow.in(l));
+    hero_->setText(InterestsTexts::kTitle.in(l));
+    description_->setText(InterestsTexts::kDescription.in(l));
     pill_->setVisible(preview);
     if (preview)
         pill_->setInputs(l, false);
     setup_->setInputs(l, inputs_.notificationsEnabled, inputs_.weatherEnabled);
-    planNoteText_->setText(preview ? tr2(l, QStringLiteral("Corvalind+の体験表示中です。詳細設定は無制限です。"),
-                                         QStringLiteral("You are previewing Corvalind+ with unlimited detailed preferences."))
-                                   : tr2(l, QStringLiteral("Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。"),
-                                         QStringLiteral("Corvalind+ gives you unlimited detailed preferences. Preview it in this demo.")));
-    planNoteButton_->setCaption(preview ? tr2(l, QStringLiteral("Free表示に戻す"), QStringLiteral("Return to Free view"))
-                                        : tr2(l, QStringLiteral("Plusを見る"), QStringLiteral("View Plus")));
+    planNoteText_->setText((preview ? InterestsTexts::kPlanNotePreview : InterestsTexts::kPlanNoteFree).in(l));
+    planNoteButton_->setCaption((preview ? InterestsTexts::kReturnToFree : InterestsTexts::kViewPlus).in(l));
     stepGuide_->setInputs(l);
     grid_->setInputs(l, state_.openTopic);
     refreshSteps(l, details);
@@ -221,8 +217,8 @@ void InterestsPage::refresh()
     if (limitReached)
         limitCard_->setInputs(l);
     otherHint_->setInputs(l);
-    viewNews_->setCaption(tr2(l, QStringLiteral("選んだ話題でニュースを見る"), QStringLiteral("View news with these interests")));
-    skip_->setCaption(tr2(l, QStringLiteral("今は選ばず、ニュースを見る"), QStringLiteral("Skip for now and view news")));
+    viewNews_->setCaption(InterestsTexts::kViewNews.in(l));
+    skip_->setCaption(InterestsTexts::kSkip.in(l));
     if (sheet_)
         sheet_->setInputs(l);
 }
@@ -235,18 +231,18 @@ void InterestsPage::refreshSteps(AppLanguage l, const OrderedStringSet& details)
 
     areaStep_->setVisible(topic.has_value());
     if (topic) {
-        areaTitle_->setTexts(QStringLiteral("STEP 2"), tr2(l, QStringLiteral("気になる分野を選ぶ"), QStringLiteral("Choose an area")));
+        areaTitle_->setTexts(InterestsTexts::kStep2.toString(), InterestsTexts::kChooseArea.in(l));
         QList<ChoiceChipRow::Entry> chips;
         for (const QString& key : areasOfTopic(*topic))
             chips.append({key, label(l, key), area == key});
-        chips.append({other, tr2(l, QStringLiteral("その他"), QStringLiteral("Other")), area == other});
+        chips.append({other, InterestsTexts::kOther.in(l), area == other});
         areaChips_->setEntries(chips);
     }
 
     const bool ownName = area == other;
     detailStep_->setVisible(area && !ownName);
     if (area && !ownName) {
-        detailTitle_->setTexts(QStringLiteral("STEP 3"), tr2(l, QStringLiteral("さらに詳しく選ぶ"), QStringLiteral("Choose details")));
+        detailTitle_->setTexts(InterestsTexts::kStep3.toString(), InterestsTexts::kChooseDetails.in(l));
         QList<ChoiceChipRow::Entry> chips;
         for (const QString& key : detailsOfArea(*area))
             chips.append({key, label(l, key), details.contains(key)});
@@ -255,11 +251,11 @@ void InterestsPage::refreshSteps(AppLanguage l, const OrderedStringSet& details)
 
     ownNameStep_->setVisible(ownName);
     if (ownName) {
-        const QString title = tr2(l, QStringLiteral("名前を入力"), QStringLiteral("Enter a name"));
-        ownNameTitle_->setTexts(QStringLiteral("STEP 3"), title);
+        const QString title = InterestsTexts::kEnterName.in(l);
+        ownNameTitle_->setTexts(InterestsTexts::kStep3.toString(), title);
         updateAccessibleName(*otherNameField_, title);
-        fieldDecoration(tr2(l, QStringLiteral("気になる分野の名前"), QStringLiteral("Topic name"))).applyTo(*otherNameField_);
-        addOwnName_->setCaption(tr2(l, QStringLiteral("この名前を詳細設定にする"), QStringLiteral("Add this preference")));
+        fieldDecoration(InterestsTexts::kNameHint.in(l)).applyTo(*otherNameField_);
+        addOwnName_->setCaption(InterestsTexts::kAddName.in(l));
     }
 }
 

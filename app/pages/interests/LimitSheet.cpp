@@ -4,6 +4,7 @@
 #include "look/Buttons.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/interests/InterestsTexts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -98,11 +99,10 @@ LimitSheet::LimitSheet(QWidget* host)
 
 void LimitSheet::setInputs(AppLanguage l)
 {
-    title_->setText(tr2(l, QStringLiteral("＋ 詳細設定を追加"), QStringLiteral("+ Add a detailed preference")));
-    text_->setText(tr2(l, QStringLiteral("Freeでは詳細設定を3個選べます。4個目からは無制限で追加できます。"),
-                       QStringLiteral("Free includes up to three detailed preferences. Add unlimited preferences from the fourth one onward.")));
-    close_->setCaption(tr2(l, QStringLiteral("閉じる"), QStringLiteral("Close")));
-    unlimited_->setCaption(tr2(l, QStringLiteral("🔒 無制限はCorvalind+"), QStringLiteral("🔒 Unlimited with Corvalind+")));
+    title_->setText(InterestsTexts::kSheetTitle.in(l));
+    text_->setText(InterestsTexts::kSheetText.in(l));
+    close_->setCaption(InterestsTexts::kClose.in(l));
+    unlimited_->setCaption(InterestsTexts::kUnlimited.in(l));
     updateAccessibleName(*this, title_->text());
     updateAccessibleDescription(*this, text_->text());
     if (open_)

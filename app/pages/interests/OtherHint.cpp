@@ -3,6 +3,7 @@
 #include "look/MaterialIcon.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/interests/InterestsTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,9 +35,8 @@ OtherHint::OtherHint(QWidget* parent)
 
 void OtherHint::setInputs(AppLanguage l)
 {
-    title_->setText(tr2(l, QStringLiteral("ぴったりなものがない場合"), QStringLiteral("Can’t find the right topic?")));
-    text_->setText(tr2(l, QStringLiteral("各ジャンル内の「その他」から、好きな名前を入力できます。"),
-                       QStringLiteral("Choose Other inside any topic and enter your own name.")));
+    title_->setText(InterestsTexts::kOtherHintTitle.in(l));
+    text_->setText(InterestsTexts::kOtherHintText.in(l));
 }
 
 } // namespace briefing

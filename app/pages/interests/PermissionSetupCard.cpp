@@ -3,6 +3,7 @@
 #include "look/Buttons.h"
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
+#include "pages/interests/InterestsTexts.h"
 #include "pages/interests/WrappingRowLayout.h"
 
 #include <QVBoxLayout>
@@ -46,19 +47,16 @@ PermissionSetupCard::PermissionSetupCard(QWidget* parent)
 
 void PermissionSetupCard::setInputs(AppLanguage l, bool notificationsEnabled, bool weatherEnabled)
 {
-    title_->setText(tr2(l, QStringLiteral("ニュースの準備"), QStringLiteral("BRIEFING SETUP")));
-    line_->setText(tr2(l, QStringLiteral("好みの設定と一緒に、ニュースの受け取り方も選べます。"),
-                       QStringLiteral("Set up how you receive your morning briefing.")));
+    title_->setText(InterestsTexts::kSetupTitle.in(l));
+    line_->setText(InterestsTexts::kSetupLine.in(l));
     notifications_->setGlyph(notificationsEnabled ? Glyph::check : Glyph::notificationsNone);
-    notifications_->setCaption(notificationsEnabled ? tr2(l, QStringLiteral("通知を許可済み"), QStringLiteral("Notifications enabled"))
-                                                    : tr2(l, QStringLiteral("ニュースの通知を許可"), QStringLiteral("Allow briefing notifications")));
+    notifications_->setCaption(
+        (notificationsEnabled ? InterestsTexts::kNotificationsEnabled : InterestsTexts::kAllowNotifications).in(l));
     notifications_->setEnabled(!notificationsEnabled);
     weather_->setGlyph(weatherEnabled ? Glyph::check : Glyph::wbSunnyOutline);
-    weather_->setCaption(weatherEnabled ? tr2(l, QStringLiteral("天気表示を許可済み"), QStringLiteral("Weather enabled"))
-                                        : tr2(l, QStringLiteral("現在地の天気を表示"), QStringLiteral("Show local weather")));
+    weather_->setCaption((weatherEnabled ? InterestsTexts::kWeatherEnabled : InterestsTexts::kShowWeather).in(l));
     weather_->setEnabled(!weatherEnabled);
-    note_->setText(tr2(l, QStringLiteral("どちらもデモ操作です。通知・位置情報は取得も保存もされません。"),
-                       QStringLiteral("Both are demo controls. No notifications or location data are collected or saved.")));
+    note_->setText(InterestsTexts::kSetupNote.in(l));
 }
 
 } // namespace briefing

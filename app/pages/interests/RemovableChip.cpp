@@ -5,6 +5,7 @@
 #include "look/MaterialIcon.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/interests/InterestsTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,8 +44,7 @@ void RemovableChip::setEntry(AppLanguage language, const QString& entry, const Q
 {
     entry_ = entry;
     caption_->setFullText(caption);
-    const QString remove = tr2(language, QStringLiteral("「%1」を削除").arg(caption), QStringLiteral("Remove %1").arg(caption));
-    close_->setTip(remove);
+    close_->setTip(InterestsTexts::kRemoveEntry.in(language).arg(caption));
 }
 
 } // namespace briefing

@@ -1,12 +1,12 @@
 #include "pages/interests/SelectionRow.h"
 
+#include "look/Buttons.h"
+#include "look/TextElements.h"
+#include "look/Theme.h"
 #include "pages/interests/InterestRules.h"
 #include "pages/interests/InterestsPage.h"
 #include "pages/interests/RemovableChip.h"
 #include "pages/interests/WrappingRowLayout.h"
-#include "look/Buttons.h"
-#include "look/TextElements.h"
-#include "look/Theme.h"
 #include "support/OrderedStringSet.h"
 
 #include <QLabel>

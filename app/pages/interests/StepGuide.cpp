@@ -1,5 +1,6 @@
 #include "pages/interests/StepGuide.h"
 
+#include "pages/interests/InterestsTexts.h"
 #include "pages/interests/Step.h"
 
 #include <QHBoxLayout>
@@ -21,9 +22,9 @@ StepGuide::StepGuide(QWidget* parent)
 
 void StepGuide::setInputs(AppLanguage l)
 {
-    steps_[0]->setInputs(QStringLiteral("1"), tr2(l, QStringLiteral("ジャンル"), QStringLiteral("Topic")));
-    steps_[1]->setInputs(QStringLiteral("2"), tr2(l, QStringLiteral("分野"), QStringLiteral("Area")));
-    steps_[2]->setInputs(QStringLiteral("3"), tr2(l, QStringLiteral("詳しく"), QStringLiteral("Detail")));
+    steps_[0]->setInputs(QStringLiteral("1"), InterestsTexts::kTopicStep.in(l));
+    steps_[1]->setInputs(QStringLiteral("2"), InterestsTexts::kAreaStep.in(l));
+    steps_[2]->setInputs(QStringLiteral("3"), InterestsTexts::kDetailStep.in(l));
 }
 
 } // namespace briefing

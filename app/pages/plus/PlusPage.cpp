@@ -5,6 +5,7 @@
 #include "look/TextElements.h"
 #include "pages/plus/PlanCard.h"
 #include "pages/plus/PlanFeatures.h"
+#include "pages/plus/PlusTexts.h"
 
 #include <QVBoxLayout>
 
@@ -70,23 +71,23 @@ void PlusPage::setInputs(PlusPageInputs inputs)
 void PlusPage::refresh()
 {
     const AppLanguage l = inputs_.language;
-    back_->setCaption(tr2(l, QStringLiteral("戻る"), QStringLiteral("Back")));
-    eyebrow_->setText(tr2(l, QStringLiteral("CORVALIND+　月300円"), QStringLiteral("CORVALIND+ · ¥300/MONTH")));
-    title_->setText(tr2(l, QStringLiteral("知りたいことを、\nもっと自分らしく。"), QStringLiteral("Follow what matters,\nyour way.")));
+    back_->setCaption(PlusTexts::kBack.in(l));
+    eyebrow_->setText(PlusTexts::kEyebrow.in(l));
+    title_->setText(PlusTexts::kTitle.in(l));
     freeCard_->setInputs(PlanCardInputs{
-        QStringLiteral("Free"),
-        tr2(l, QStringLiteral("毎朝のニュースを、必要な分だけ。"), QStringLiteral("The essentials, every morning.")),
+        PlusTexts::kFreeName.toString(),
+        PlusTexts::kFreeTagline.in(l),
         featureTexts(kFreePlanFeatures, l),
         false,
     });
-    openPreview_->setCaption(tr2(l, QStringLiteral("Plusのニュースを開く（デモ）"), QStringLiteral("Open the Plus briefing (Demo)")));
+    openPreview_->setCaption(PlusTexts::kOpenPreview.in(l));
     plusCard_->setInputs(PlanCardInputs{
-        QStringLiteral("Corvalind+"),
-        tr2(l, QStringLiteral("読み返しと、もっと細かい好み設定。"), QStringLiteral("More control and more ways to revisit stories.")),
+        PlusTexts::kPlusName.toString(),
+        PlusTexts::kPlusTagline.in(l),
         featureTexts(kPlusPlanFeatures, l),
         true,
     });
-    note_->setText(tr2(l, QStringLiteral("この画面はデモです。決済はまだ行いません。"), QStringLiteral("This is a demo. No payment will be made.")));
+    note_->setText(PlusTexts::kNote.in(l));
 }
 
 } // namespace briefing

@@ -4,6 +4,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "look/Theme.h"
+#include "pages/settings/SettingsTexts.h"
 
 #include <QVBoxLayout>
 
@@ -45,15 +46,11 @@ void CurrentPlanCard::setInputs(CurrentPlanCardInputs inputs)
 {
     const AppLanguage l = inputs.language;
     const bool preview = inputs.isPlusPreview;
-    label_->setText(tr2(l, QStringLiteral("現在のプラン"), QStringLiteral("Current plan")));
-    // The plan's name follows the flag alone: it reads the same in both languages.
-    name_->setText(preview ? QStringLiteral("Corvalind+（デモ）") : QStringLiteral("Free"));
-    description_->setText(preview ? tr2(l, QStringLiteral("Plusのニュースを表示中です。これは決済を行わない体験用表示です。"),
-                                        QStringLiteral("You are viewing the Plus briefing. This is a payment-free preview."))
-                                  : tr2(l, QStringLiteral("詳細設定は3個まで。決済は行われません。"),
-                                        QStringLiteral("Includes up to three detailed preferences. No payment is made.")));
-    comparePlans_->setCaption(tr2(l, QStringLiteral("プランを比較する"), QStringLiteral("Compare plans")));
-    returnToFree_->setCaption(tr2(l, QStringLiteral("Free表示に戻す"), QStringLiteral("Return to Free view")));
+    label_->setText(SettingsTexts::kCurrentPlan.in(l));
+    name_->setText((preview ? SettingsTexts::kPlusPlanName : SettingsTexts::kFreePlanName).toString());
+    description_->setText((preview ? SettingsTexts::kPlusPlanDescription : SettingsTexts::kFreePlanDescription).in(l));
+    comparePlans_->setCaption(SettingsTexts::kComparePlans.in(l));
+    returnToFree_->setCaption(SettingsTexts::kReturnToFree.in(l));
     returnToFree_->setVisible(preview);
 }
 

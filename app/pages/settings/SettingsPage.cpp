@@ -7,6 +7,7 @@
 #include "look/SurfaceCard.h"
 #include "look/TextElements.h"
 #include "pages/settings/CurrentPlanCard.h"
+#include "pages/settings/SettingsTexts.h"
 #include "support/Unhandled.h"
 
 #include <QVBoxLayout>
@@ -104,23 +105,22 @@ void SettingsPage::setInputs(SettingsPageInputs inputs)
 void SettingsPage::refresh()
 {
     const AppLanguage l = inputs_.language;
-    back_->setCaption(tr2(l, QStringLiteral("ニュースに戻る"), QStringLiteral("Back to briefing")));
-    eyebrow_->setText(tr2(l, QStringLiteral("設定"), QStringLiteral("SETTINGS")));
-    title_->setText(tr2(l, QStringLiteral("自分に合う形へ、\nいつでも変更。"), QStringLiteral("Make Corvalind yours,\nanytime.")));
-    description_->setText(tr2(l, QStringLiteral("言語やプランをここから確認・変更できます。デモ版では端末に保存されません。"),
-                              QStringLiteral("Review or change your language and plan here. Demo settings are not saved to your device.")));
+    back_->setCaption(SettingsTexts::kBack.in(l));
+    eyebrow_->setText(SettingsTexts::kEyebrow.in(l));
+    title_->setText(SettingsTexts::kTitle.in(l));
+    description_->setText(SettingsTexts::kDescription.in(l));
 
-    preferencesLabel_->setText(tr2(l, QStringLiteral("ニュースの好み"), QStringLiteral("News preferences")));
-    preferencesNote_->setText(tr2(l, QStringLiteral("優先して読みたい話題を変更できます。"), QStringLiteral("Change the topics you want to see first.")));
-    changeInterests_->setCaption(tr2(l, QStringLiteral("興味を変更する"), QStringLiteral("Change interests")));
+    preferencesLabel_->setText(SettingsTexts::kPreferencesLabel.in(l));
+    preferencesNote_->setText(SettingsTexts::kPreferencesNote.in(l));
+    changeInterests_->setCaption(SettingsTexts::kChangeInterests.in(l));
 
-    const QString languageLabel = tr2(l, QStringLiteral("表示言語"), QStringLiteral("Display language"));
+    const QString languageLabel = SettingsTexts::kDisplayLanguage.in(l);
     languageLabel_->setText(languageLabel);
     updateAccessibleName(*languageSelector_, languageLabel);
     languageSelector_->setInputs(l);
     currentPlan_->setInputs({.language = l, .isPlusPreview = inputs_.isPlusPreview});
 
-    logout_->setCaption(tr2(l, QStringLiteral("ログアウト"), QStringLiteral("Log out")));
+    logout_->setCaption(SettingsTexts::kLogout.in(l));
 }
 
 QCoro::Task<> SettingsPage::logOut()

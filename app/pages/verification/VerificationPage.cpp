@@ -139,19 +139,17 @@ void VerificationPage::refresh()
 {
     const AppLanguage language = inputs_.language;
     const int seconds = state_.cooldown.seconds();
-    back_->setCaption(tr2(language, QStringLiteral("戻る"), QStringLiteral("Back")));
-    eyebrow_->setText(tr2(language, QStringLiteral("メールを確認"), QStringLiteral("CHECK YOUR EMAIL")));
-    title_->setText(tr2(language, QStringLiteral("メールを認証"), QStringLiteral("Verify your email")));
+    back_->setCaption(VerificationTexts::kBack.in(language));
+    eyebrow_->setText(VerificationTexts::kEyebrow.in(language));
+    title_->setText(VerificationTexts::kTitle.in(language));
     description_->setText(verificationDescription(language, inputs_.pendingEmail));
-    hint_->setText(tr2(language, QStringLiteral("メールのリンクを開いた後、この画面で認証済みか確認します。"),
-                       QStringLiteral("After opening the email link, check verification on this screen.")));
+    hint_->setText(VerificationTexts::kHint.in(language));
 
     // Kept in the language it was produced in.
     noticeText_->setText(state_.errorText.value_or(QString()));
     notice_->setVisible(state_.errorText.has_value());
 
-    autoContinue_->setText(tr2(language, QStringLiteral("認証が終わると自動で次へ進みます。"),
-                               QStringLiteral("You will continue automatically after verification.")));
+    autoContinue_->setText(VerificationTexts::kAutoContinue.in(language));
 
     resend_->setCaption(resendButtonLabel(language, seconds));
     resend_->setGlyph(seconds > 0 ? Glyph::schedule : Glyph::send);
