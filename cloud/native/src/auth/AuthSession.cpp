@@ -104,7 +104,8 @@ QCoro::Task<> AuthSession::forget()
 {
     session_.reset();
     ++generation_;
-    known_ = true;
+    // Not "known" here: a restore that forgets a refused entry is known only once the
+    // entry is gone, so a run that ends right after it does not find it again.
     noteChange();
     co_await store_->remove();
 }
