@@ -22,9 +22,11 @@ mkdir -m 0700 "$scratch/runtime"
 
 # Each test run gets its own home, D-Bus session and unlocked keyring, so the
 # credential-store tests never touch the user's own.
+# -noreset: otherwise the server resets whenever its last client leaves, and a test
+# program connecting during that reset is dropped ("could not connect to display").
 status=0
 env HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
-  xvfb-run -a -s "-screen 0 1920x1080x24" \
+  xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
   dbus-run-session -- bash -c '
     mkdir -p "$HOME"
     echo -n corvalind-tests | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
