@@ -37,11 +37,6 @@ AppBinding& AppBinding::ensureInitialized()
     return *currentEngine;
 }
 
-Engine* Engine::current()
-{
-    return currentEngine;
-}
-
 Engine::Engine(ProjectConfig config)
     : config_(std::move(config))
 {
@@ -132,7 +127,6 @@ void Engine::onFrameProduced()
 
 void Engine::reloadSystemFonts()
 {
-    ++fontReloads_;
     // Qt keeps its own font list; telling every widget that the fonts changed makes it
     // resolve its font afresh and lay itself out again.
     QEvent event(QEvent::ApplicationFontChange);

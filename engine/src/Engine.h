@@ -42,13 +42,10 @@ public:
     void start(EngineView* view);
 
     CvPluginRegistrar* registrar(const std::string& pluginName);
-    const std::vector<std::string>& registrationOrder() const { return registrationOrder_; }
-    Messenger& channels() { return messenger_; }
 
     void setNextFrameCallback(CvFrameCallback callback, void* userData);
     void onFrameProduced();
     void reloadSystemFonts();
-    int fontReloadCount() const { return fontReloads_; }
 
     // AppBinding
     QWidget* contentParent() override;
@@ -57,8 +54,6 @@ public:
     AppMessenger& messenger() override { return messenger_; }
     TimerSource& timers() override { return timers_; }
     QStringList entryArguments() const override { return config_.entryArguments; }
-
-    static Engine* current();
 
 private:
     void runEntry();
@@ -69,10 +64,10 @@ private:
     Messenger messenger_;
     QtTimerSource timers_;
     std::map<std::string, std::unique_ptr<CvPluginRegistrar>> registrars_;
+    // Plugins are told of the engine's end in the reverse of this order.
     std::vector<std::string> registrationOrder_;
     CvFrameCallback frameCallback_ = nullptr;
     void* frameUserData_ = nullptr;
-    int fontReloads_ = 0;
 };
 
 } // namespace cv::engine

@@ -21,7 +21,6 @@ public:
 
     void setContent(std::unique_ptr<QWidget> content);
     void showFailure(const QString& reason);
-    bool hasContent() const { return content_ != nullptr; }
 
     // Produces a frame on a later turn of the event loop, as soon as there is content.
     void requestFrame();
