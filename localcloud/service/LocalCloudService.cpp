@@ -11,9 +11,6 @@ namespace cv::localcloud {
 
 namespace {
 
-constexpr auto kAccountsPrefix = "/identitytoolkit.googleapis.com/v1/accounts:";
-constexpr auto kTokenPath = "/securetoken.googleapis.com/v1/token";
-constexpr auto kActionPath = "/emulator/action";
 constexpr int kSecretBytes = 32;
 const QString kSecretKey = QStringLiteral("id_token_secret");
 
@@ -21,16 +18,6 @@ qint64 systemClockUs()
 {
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// Splits a path on '/' and percent-decodes each segment, so an encoded '/' stays inside
-// its segment.
-QStringList pathSegments(const QByteArray& path)
-{
-    QStringList segments;
-    for (const QByteArray& raw : path.split('/'))
-        segments.append(QString::fromUtf8(QByteArray::fromPercentEncoding(raw)));
-    return segments;
 }
 
 HttpResponse notFound()
@@ -114,64 +101,76 @@ void LocalCloudService::handle(const HttpRequest& request, const HttpResponder& 
 
 void LocalCloudService::route(const HttpRequest& request, const HttpResponder& respond)
 {
-    const QByteArray path = request.path();
-    const bool isPost = request.method == "POST";
-    const bool isGet = request.method == "GET";
-
-    if (path.startsWith(kAccountsPrefix)) {
-        if (!isPost)
-            return respond(methodNotAllowed());
-        const QString verb = QString::fromUtf8(QByteArray::fromPercentEncoding(path.mid(qstrlen(kAccountsPrefix))));
-        return m_auth->handleAccounts(verb, request, respond);
+    const QStringList segments = pathSegments(request.path());
+    bool otherMethod = false;
+    for (const Route& route : routes()) {
+        const std::optional<PathMatch> match = matchPath(route.pattern, segments);
+        if (!match)
+            continue;
+        if (request.method != route.method) {
+            otherMethod = true;
+            continue;
+        }
+        return (this->*route.handle)(*match, request, respond);
     }
-    if (path == kTokenPath) {
-        if (!isPost)
-            return respond(methodNotAllowed());
-        return m_auth->handleTokenRefresh(request, respond);
-    }
-    if (path == kActionPath) {
-        if (!isGet)
-            return respond(methodNotAllowed());
-        return respond(m_auth->applyActionLink(request));
-    }
-
-    const QStringList segments = pathSegments(path);
-    // "/emulator/v1/projects/<id>/oobCodes"
-    if (segments.size() == 6 && segments[1] == QLatin1String("emulator") && segments[2] == QLatin1String("v1")
-        && segments[3] == QLatin1String("projects") && segments[5] == QLatin1String("oobCodes")) {
-        if (!isGet)
-            return respond(methodNotAllowed());
-        if (segments[4] != m_config.projectId)
-            return respond(notFound());
-        return respond(m_auth->listOobCodes());
-    }
-    // "/v1/projects/<id>/databases/<db>/documents..."
-    if (segments.size() >= 7 && segments[1] == QLatin1String("v1") && segments[2] == QLatin1String("projects")
-        && segments[4] == QLatin1String("databases"))
-        return routeDocuments(segments, request, respond);
-    respond(notFound());
+    respond(otherMethod ? methodNotAllowed() : notFound());
 }
 
-void LocalCloudService::routeDocuments(const QStringList& segments, const HttpRequest& request, const HttpResponder& respond)
+void LocalCloudService::accounts(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond)
 {
-    const QString& resource = segments[6];
-    const bool isCommit = resource == QLatin1String("documents:commit") && segments.size() == 7;
-    const bool isDocument = resource == QLatin1String("documents") && segments.size() > 7;
-    if (!isCommit && !isDocument)
+    m_auth->handleAccounts(match.rest.join(QLatin1Char('/')), request, respond);
+}
+
+void LocalCloudService::tokenRefresh(const PathMatch&, const HttpRequest& request, const HttpResponder& respond)
+{
+    m_auth->handleTokenRefresh(request, respond);
+}
+
+void LocalCloudService::actionLink(const PathMatch&, const HttpRequest& request, const HttpResponder& respond)
+{
+    respond(m_auth->applyActionLink(request));
+}
+
+void LocalCloudService::oobCodes(const PathMatch& match, const HttpRequest&, const HttpResponder& respond)
+{
+    if (match.values[0] != m_config.projectId)
         return respond(notFound());
-    if (isCommit && request.method != "POST")
-        return respond(methodNotAllowed());
-    if (isDocument && request.method != "GET")
-        return respond(methodNotAllowed());
-    if (segments[3] != m_config.projectId)
-        return respond(statusError(403, QStringLiteral("PERMISSION_DENIED"),
-                                   QStringLiteral("Permission denied on resource project %1.").arg(segments[3])));
-    if (segments[5] != QLatin1String("(default)"))
-        return respond(statusError(404, QStringLiteral("NOT_FOUND"),
-                                   QStringLiteral("The database %1 does not exist for project %2.").arg(segments[5], segments[3])));
-    if (isCommit)
-        return m_documents.commit(request, respond);
-    respond(m_documents.read(segments.mid(7), request));
+    respond(m_auth->listOobCodes());
+}
+
+void LocalCloudService::commit(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond)
+{
+    if (auto refused = otherDatabase(match.values[0], match.values[1]))
+        return respond(std::move(*refused));
+    m_documents.commit(request, respond);
+}
+
+void LocalCloudService::readDocument(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond)
+{
+    if (auto refused = otherDatabase(match.values[0], match.values[1]))
+        return respond(std::move(*refused));
+    respond(m_documents.read(match.rest, request));
+}
+
+std::optional<HttpResponse> LocalCloudService::otherDatabase(const QString& project, const QString& database) const
+{
+    if (project != m_config.projectId)
+        return statusError(403, QStringLiteral("PERMISSION_DENIED"),
+                           QStringLiteral("Permission denied on resource project %1.").arg(project));
+    if (database != QLatin1String("(default)"))
+        return statusError(404, QStringLiteral("NOT_FOUND"),
+                           QStringLiteral("The database %1 does not exist for project %2.").arg(database, project));
+    return std::nullopt;
+}
+
+LocalCloudService::RefusalShape LocalCloudService::refusalShape(const QByteArray& path)
+{
+    const QStringList segments = pathSegments(path);
+    for (const Route& route : routes()) {
+        if (matchPath(route.pattern, segments))
+            return route.refusals;
+    }
+    return RefusalShape::googleApi;
 }
 
 HttpResponse LocalCloudService::refusal(const HttpRequest& head, int status, const QByteArray& reason)
@@ -184,7 +183,7 @@ HttpResponse LocalCloudService::refusal(const HttpRequest& head, int status, con
         response = statusError(status, QStringLiteral("DEADLINE_EXCEEDED"), message);
     else if (status == 503)
         response = statusError(status, QStringLiteral("UNAVAILABLE"), message);
-    else if (head.path().startsWith("/identitytoolkit.googleapis.com/"))
+    else if (refusalShape(head.path()) == RefusalShape::identityToolkit)
         response = authBadRequest(message, status);
     else
         response = statusError(status, QStringLiteral("INVALID_ARGUMENT"), message);

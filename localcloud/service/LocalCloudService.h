@@ -7,13 +7,17 @@
 #include "auth/PasswordHasher.h"
 #include "documents/DocumentService.h"
 #include "http/HttpServer.h"
+#include "http/PathPattern.h"
 #include "storage/Database.h"
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace cv::localcloud {
 
@@ -52,9 +56,30 @@ public:
     static HttpResponse refusal(const HttpRequest& head, int status, const QByteArray& reason);
 
 private:
+    using RouteHandler = void (LocalCloudService::*)(const PathMatch&, const HttpRequest&, const HttpResponder&);
+    // How the HTTP layer's refusals of requests to a route are answered.
+    enum class RefusalShape { identityToolkit, googleApi };
+    struct Route {
+        QByteArrayView method;
+        QByteArrayView pattern;
+        RouteHandler handle;
+        RefusalShape refusals;
+    };
+    // Every path the service answers (ServiceRoutes.cpp).
+    static std::span<const Route> routes();
+    static RefusalShape refusalShape(const QByteArray& path);
+
     LocalCloudService(std::unique_ptr<Database> database, const ServiceConfig& config, QByteArray secret);
     void route(const HttpRequest& request, const HttpResponder& respond);
-    void routeDocuments(const QStringList& segments, const HttpRequest& request, const HttpResponder& respond);
+
+    void accounts(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond);
+    void tokenRefresh(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond);
+    void actionLink(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond);
+    void oobCodes(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond);
+    void commit(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond);
+    void readDocument(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond);
+    // The refusal for a project or database other than this service's, if it is one.
+    std::optional<HttpResponse> otherDatabase(const QString& project, const QString& database) const;
 
     std::unique_ptr<Database> m_database;
     ServiceConfig m_config;

@@ -299,6 +299,52 @@ TEST_F(LocalCloudServiceTest, RefusesOtherOutOfBandRequests)
     EXPECT_TRUE(links.isEmpty());
 }
 
+TEST_F(LocalCloudServiceTest, RoutesByMethodAndPath)
+{
+    const Session session = signUp();
+    const QByteArray uid = session.uid.toUtf8();
+    const QByteArray documents = "/v1/projects/demo-corvalind/databases/(default)/documents";
+    struct Case {
+        QByteArray method;
+        QByteArray target;
+        int status;
+        const char* errorStatus; // of the error answer, if one is expected
+    };
+    const Case cases[] = {
+        {"GET", "/identitytoolkit.googleapis.com/v1/accounts:lookup", 405, "UNIMPLEMENTED"},
+        {"POST", "/identitytoolkit.googleapis.com/v1/accounts:lookup/more?key=k", 404, "NOT_FOUND"},
+        {"POST", "/identitytoolkit.googleapis.com/v2/accounts:lookup?key=k", 404, "NOT_FOUND"},
+        {"GET", "/securetoken.googleapis.com/v1/token", 405, "UNIMPLEMENTED"},
+        {"POST", "/securetoken.googleapis.com/v1/token/", 404, "NOT_FOUND"},
+        {"POST", "/emulator/action?mode=verifyEmail&oobCode=x", 405, "UNIMPLEMENTED"},
+        {"GET", "/emulator/action/", 404, "NOT_FOUND"},
+        {"GET", "/emulator/v1/projects/demo-corvalind/oobCodes", 200, nullptr},
+        {"DELETE", "/emulator/v1/projects/demo-corvalind/oobCodes", 405, "UNIMPLEMENTED"},
+        {"GET", "/emulator/v1/projects/other/oobCodes", 404, "NOT_FOUND"},
+        {"GET", documents + "/users/" + uid, 404, "NOT_FOUND"},
+        // An encoded slash stays inside its segment: not the reader's own document.
+        {"GET", documents + "/users%2F" + uid, 403, "PERMISSION_DENIED"},
+        {"GET", "/v1/projects/demo-corvalind/databases/%28default%29/documents/users/" + uid, 404, "NOT_FOUND"},
+        {"POST", documents + "/users/" + uid, 405, "UNIMPLEMENTED"},
+        {"GET", documents, 404, "NOT_FOUND"},
+        {"GET", documents + ":commit", 405, "UNIMPLEMENTED"},
+        {"POST", documents + ":commit/more", 404, "NOT_FOUND"},
+        {"POST", "/v1/projects/other/databases/(default)/documents:commit", 403, "PERMISSION_DENIED"},
+        {"GET", "/v1/projects/other/databases/(default)/documents/users/" + uid, 403, "PERMISSION_DENIED"},
+        {"POST", "/v1/projects/demo-corvalind/databases/other/documents:commit", 404, "NOT_FOUND"},
+        {"GET", "/", 404, "NOT_FOUND"},
+    };
+    for (const Case& c : cases) {
+        const HttpResponse response = call(c.method, c.target, {}, session.idToken);
+        EXPECT_EQ(response.status, c.status) << c.method.constData() << " " << c.target.constData();
+        if (c.errorStatus) {
+            EXPECT_EQ(json(response).value(QStringLiteral("error")).toMap().value(QStringLiteral("status")).toString(),
+                      QLatin1String(c.errorStatus))
+                << c.method.constData() << " " << c.target.constData() << " " << response.body.constData();
+        }
+    }
+}
+
 TEST_F(LocalCloudServiceTest, ALockedAccountOpensAgainAsTimePasses)
 {
     signUp();
