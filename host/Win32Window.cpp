@@ -14,6 +14,9 @@ constexpr const wchar_t* kPersonalizeKey = L"Software\\Microsoft\\Windows\\Curre
 constexpr const wchar_t* kAppsUseLightTheme = L"AppsUseLightTheme";
 // Older SDK headers lack the name of this attribute.
 constexpr DWORD kUseImmersiveDarkMode = 20;
+// The app's minimum size, in units of 96 dots per inch: every page stays whole at it.
+// The Linux runner takes the same from the app's layout.
+constexpr Win32Window::Size kMinimumContentSize{480, 420};
 
 // Lets Windows scale the title bar and frame with the DPI. Looked up at run time
 // because older versions of Windows lack it.
@@ -46,6 +49,46 @@ void ApplyThemePreference(HWND window) {
 
 int Scale(int64_t value, double scale) {
     return static_cast<int>(static_cast<double>(value) * scale);
+}
+
+// A window's own DPI and the frame for it come from functions that Windows 10 gained in
+// version 1607: looked up at run time, like EnableNonClientDpiScaling.
+struct DpiFunctions {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    DpiForWindow dpi_for_window = nullptr;
+    AdjustForDpi adjust_for_dpi = nullptr;
+};
+
+const DpiFunctions& WindowDpiFunctions() {
+    static const DpiFunctions functions = [] {
+        DpiFunctions found;
+        if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+            found.dpi_for_window = reinterpret_cast<DpiFunctions::DpiForWindow>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+            found.adjust_for_dpi = reinterpret_cast<DpiFunctions::AdjustForDpi>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+        }
+        return found;
+    }();
+    return functions;
+}
+
+// The outer size whose client area is the minimum content size at the window's DPI.
+POINT MinimumTrackSize(HWND window) {
+    const DpiFunctions& functions = WindowDpiFunctions();
+    UINT dpi = functions.dpi_for_window ? functions.dpi_for_window(window) : 0;
+    if (dpi == 0) {
+        dpi = cv_get_dpi_for_monitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+    }
+    const double scale = static_cast<double>(dpi) / 96.0;
+    RECT frame{0, 0, Scale(kMinimumContentSize.width, scale), Scale(kMinimumContentSize.height, scale)};
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const auto extended_style = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    if (!functions.adjust_for_dpi || !functions.adjust_for_dpi(&frame, style, FALSE, extended_style, dpi)) {
+        AdjustWindowRectEx(&frame, style, FALSE, extended_style);
+    }
+    return POINT{frame.right - frame.left, frame.bottom - frame.top};
 }
 
 void FillClientArea(HWND window, HWND content) {
@@ -179,6 +222,11 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
     }
     case WM_DWMCOLORIZATIONCOLORCHANGED:
         ApplyThemePreference(window);
+        return 0;
+    case WM_GETMINMAXINFO:
+        // No smaller than the app's minimum, so that no page is cut; the rest as Windows
+        // filled it in.
+        reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = MinimumTrackSize(window);
         return 0;
     default:
         return DefWindowProcW(window, message, wparam, lparam);

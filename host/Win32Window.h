@@ -13,8 +13,8 @@ using WindowAttributeSetter = HRESULT(WINAPI*)(HWND window, DWORD attribute, LPC
 extern WindowAttributeSetter window_attribute_setter;
 
 // Base of the host's top-level window: a DPI-scaled, themed window whose one child
-// (the content) fills the client area. Derived classes hook in through HandleMessage,
-// OnOpened and OnDisposing.
+// (the content) fills the client area, which is never made smaller than the app's
+// minimum. Derived classes hook in through HandleMessage, OnOpened and OnDisposing.
 class Win32Window {
 public:
     struct Point {

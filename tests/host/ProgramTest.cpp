@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct DpiCase {
     DWORD dpi;
     long x, y, width, height;
+    long minimum_width, minimum_height;  // the client area at the least the window may be
 };
 
 class ProgramDpi : public testing::TestWithParam<DpiCase> {};
@@ -146,7 +147,9 @@ TEST_P(ProgramDpi, ScalesTheWindowForTheMonitor) {
     RegistryValueGuard log_pixels(L"Control Panel\\Desktop", L"LogPixels");
     log_pixels.SetDword(c.dpi);
 
-    ProgramRun run = ProgramRun::Start(L"", kCloseAfterFirstFrame);
+    Environment environment = kCloseAfterFirstFrame;
+    environment.emplace_back(L"CORVALIND_TEST_ENGINE_SHRINK_AFTER_FIRST_FRAME", L"1");
+    ProgramRun run = ProgramRun::Start(L"", environment);
     ASSERT_EQ(run.Wait(), std::optional<DWORD>(0));
     std::vector<std::string> events = run.Events();
     char expected[96];
@@ -161,11 +164,17 @@ TEST_P(ProgramDpi, ScalesTheWindowForTheMonitor) {
     std::string size = created[0].substr(7);
     std::replace(size.begin(), size.end(), 'x', ' ');
     EXPECT_EQ(client[0].substr(7), size);
+
+    // The app's minimum of 480 by 420, scaled like the rest.
+    std::snprintf(expected, sizeof(expected), "shrunk-client %ld %ld", c.minimum_width, c.minimum_height);
+    EXPECT_EQ(EventsStartingWith(events, "shrunk-client "), std::vector<std::string>{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramDpi,
-                         testing::Values(DpiCase{96, 10, 10, 1280, 720}, DpiCase{120, 12, 12, 1600, 900},
-                                         DpiCase{144, 15, 15, 1920, 1080}, DpiCase{168, 17, 17, 2240, 1260}),
+                         testing::Values(DpiCase{96, 10, 10, 1280, 720, 480, 420},
+                                         DpiCase{120, 12, 12, 1600, 900, 600, 525},
+                                         DpiCase{144, 15, 15, 1920, 1080, 720, 630},
+                                         DpiCase{168, 17, 17, 2240, 1260, 840, 735}),
                          [](const testing::TestParamInfo<DpiCase>& info) {
                              return "Dpi" + std::to_string(info.param.dpi);
                          });

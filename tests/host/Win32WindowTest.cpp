@@ -253,6 +253,23 @@ TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize) {
     DestroyWindow(holder);
 }
 
+TEST_F(Win32WindowTest, IsNeverSmallerThanTheAppsMinimum) {
+    Win32Window window;
+    ASSERT_TRUE(window.Open(L"minimum", {10, 10}, {800, 600}));
+    HWND handle = FindHostWindow(L"minimum");
+
+    // This test program is not DPI aware: 96 dots per inch.
+    SetWindowPos(handle, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client = window.ClientRect();
+    EXPECT_EQ(client.right - client.left, 480);
+    EXPECT_EQ(client.bottom - client.top, 420);
+
+    SetWindowPos(handle, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT larger = WindowRect(handle);
+    EXPECT_EQ(larger.right - larger.left, 700);
+    EXPECT_EQ(larger.bottom - larger.top, 500);
+}
+
 TEST_F(Win32WindowTest, DpiChangeTakesTheSuggestedRectangleExactly) {
     Win32Window window;
     ASSERT_TRUE(window.Open(L"dpi change", {10, 10}, {400, 300}));

@@ -130,6 +130,11 @@ void FrameRendered(CvView* view) {
 
     bool first = !engine->first_frame_delivered;
     engine->first_frame_delivered = true;
+    if (first && Environment("CORVALIND_TEST_ENGINE_SHRINK_AFTER_FIRST_FRAME") == "1") {
+        SetWindowPos(top_level, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(top_level, &client);
+        RecordRect("shrunk-client", client, false);
+    }
     if (first && Environment("CORVALIND_TEST_ENGINE_CLOSE_AFTER_FIRST_FRAME") == "1") {
         PostMessageW(top_level, WM_CLOSE, 0, 0);
     }

@@ -7,6 +7,9 @@
  * variables that only this engine reads:
  *   CORVALIND_TEST_ENGINE_LOG=<file>         append every event to the file
  *   CORVALIND_TEST_ENGINE_FAIL=engine|view   make view controllers without it
+ *   CORVALIND_TEST_ENGINE_SHRINK_AFTER_FIRST_FRAME=1
+ *                                            after the first frame, size the top-level window
+ *                                            to 1 by 1 and record its client area then
  *   CORVALIND_TEST_ENGINE_CLOSE_AFTER_FIRST_FRAME=1
  *                                            close the top-level window after the first frame
  *
@@ -16,7 +19,7 @@
  *   create-failed engine|view, registrar <name>, messenger <name>, force-redraw,
  *   frame-callback-set, frame (every frame rendered), frame-callback (the callback is
  *   called; then the top-level window as it is: window <x> <y> <width> <height> and
- *   client <width> <height>),
+ *   client <width> <height>; with the shrink above, shrunk-client <width> <height>),
  *   parent-window <title of the window the view was made a child of>,
  *   shown, dpi-changed <dpi>, consumed <message>, reload-fonts, reload-fonts-without-engine,
  *   message-to-dying-controller, destroy, resync-output-streams
