@@ -4,8 +4,18 @@
 #include <cstdio>
 #include <vector>
 
+#include <time.h>
+
 // Small helpers for printing benchmark figures.
 namespace bench {
+
+// The system-wide monotonic clock, which a program and the one that started it share.
+inline long long monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 inline double median(std::vector<double> values)
 {

@@ -2,8 +2,6 @@
 // header and the account page in Japanese) in the app's Japanese font at the same sizes,
 // weights and spacing, as plain labels at about the same places, and nothing else. What
 // the app takes beyond it is what its own widgets, look and start cost, not the font.
-#include "host/linux/FirstFrameReport.h"
-
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
@@ -64,6 +62,5 @@ int main(int argc, char** argv)
         label->move(t.x, t.y);
     }
     window.show();
-    new FirstFrameReport(window.windowHandle());
     return application.exec();
 }

@@ -1,9 +1,16 @@
 // Start to the first painted frame, and peak resident memory, of the runner with the app
 // (local service already running, no reader signed in) against two yardsticks: a bare Qt
 // Widgets program that shows one label, and one that shows the app's first-screen texts
-// in the app's font as plain labels. Runs alternate so that drift hits all three alike.
+// in the app's font as plain labels. Runs alternate so that drift hits all of them alike.
+// The runner is the product's, linked with the benchmark's first-frame report.
+//
+//   bench-startup [runs] [--compare RUNNER]
+//
+// --compare times another build's instrumented runner in the same rounds (an earlier
+// commit's bench-corvalind, with its own engine and data folder beside it) and gives
+// both builds' figures.
 #include "BenchFigures.h"
-#include "host/linux/FirstFrameReport.h"
+#include "FirstFrameReport.h"
 #include "support/localcloud/LocalCloudProcess.h"
 
 #include <QCoreApplication>
@@ -13,7 +20,6 @@
 #include <cstdio>
 #include <optional>
 
-#include <time.h>
 
 namespace {
 
@@ -23,19 +29,12 @@ struct Sample {
     double settledRssMb = 0;
 };
 
-long long monotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 std::optional<Sample> runOnce(const QString& program, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    const long long spawned = monotonicNs();
+    const long long spawned = bench::monotonicNs();
     process.start(program, {});
     if (!process.waitForFinished(30000)) {
         process.kill();
@@ -88,12 +87,37 @@ void printAgainst(const Series& app, const Series& yardstick, double Sample::*fi
                 app.median(field) / yardstick.median(field), bench::median(ratios), target);
 }
 
+// A runner's figures against both yardsticks.
+void printRunner(const Series& runner, const Series& bare, const Series& sameFont)
+{
+    std::printf("start-up to the first painted frame:\n");
+    std::printf("  %s %.1f ms against\n", runner.name, runner.median(&Sample::startMs));
+    printAgainst(runner, bare, &Sample::startMs, "ms", "; target 1.3 or less");
+    printAgainst(runner, sameFont, &Sample::startMs, "ms", "; target 1.15 or less");
+    std::printf("peak resident memory at the first frame:\n");
+    std::printf("  %s %.1f MB against\n", runner.name, runner.median(&Sample::peakRssMb));
+    printAgainst(runner, bare, &Sample::peakRssMb, "MB", "; target 1.4 or less");
+    printAgainst(runner, sameFont, &Sample::peakRssMb, "MB", "");
+    std::printf("peak resident memory %d ms after the first frame, every page made:\n", bench::kSettleMs);
+    std::printf("  %s %.1f MB against\n", runner.name, runner.median(&Sample::settledRssMb));
+    printAgainst(runner, bare, &Sample::settledRssMb, "MB", "");
+    printAgainst(runner, sameFont, &Sample::settledRssMb, "MB", "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const int runs = argc > 1 ? std::max(5, atoi(argv[1])) : 21;
+    int runs = 21;
+    QString compared;
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--compare") && i + 1 < arguments.size())
+            compared = arguments[++i];
+        else
+            runs = std::max(5, arguments[i].toInt());
+    }
 
     cv::test::LocalCloudProcess cloud;
     if (!cloud.start()) {
@@ -105,20 +129,24 @@ int main(int argc, char** argv)
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                            environment.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("CORVALIND_BENCH_FIRST_FRAME"), QStringLiteral("1"));
     environment.insert(QStringLiteral("FIREBASE_AUTH_EMULATOR_HOST"), cloud.hostAndPort());
     environment.insert(QStringLiteral("FIRESTORE_EMULATOR_HOST"), cloud.hostAndPort());
     environment.remove(QStringLiteral("CORVALIND_API_KEY"));
 
     Series app{"corvalind", QStringLiteral(CORVALIND_RUNNER), {}};
+    Series other{"compared build", compared, {}};
     Series bare{"bare label", QStringLiteral(CORVALIND_BARE_LABEL), {}};
     Series sameFont{"same-font labels", QStringLiteral(CORVALIND_SAME_FONT_LABELS), {}};
-    Series* const all[] = {&app, &bare, &sameFont};
+    std::vector<Series*> all{&app, &bare, &sameFont};
+    if (!compared.isEmpty())
+        all.push_back(&other);
     // One warm-up each: the first run pays for cold disk caches, not for the program.
     for (Series* series : all)
         runOnce(series->program, environment);
+    // Each round starts with the next program, so that none always runs right after the same other.
     for (int i = 0; i < runs; ++i) {
-        for (Series* series : all) {
+        for (size_t k = 0; k < all.size(); ++k) {
+            Series* series = all[(i + k) % all.size()];
             const auto sample = runOnce(series->program, environment);
             if (!sample)
                 return 1;
@@ -126,18 +154,16 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("start-up to the first painted frame (%s, %d interleaved runs each, medians):\n",
-                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))), runs);
-    std::printf("  corvalind %.1f ms against\n", app.median(&Sample::startMs));
-    printAgainst(app, bare, &Sample::startMs, "ms", "; target 1.3 or less");
-    printAgainst(app, sameFont, &Sample::startMs, "ms", "; target 1.15 or less");
-    std::printf("peak resident memory at the first frame (same runs):\n");
-    std::printf("  corvalind %.1f MB against\n", app.median(&Sample::peakRssMb));
-    printAgainst(app, bare, &Sample::peakRssMb, "MB", "; target 1.4 or less");
-    printAgainst(app, sameFont, &Sample::peakRssMb, "MB", "");
-    std::printf("peak resident memory %d ms after the first frame, every page made (same runs):\n", FirstFrameReport::kSettleMs);
-    std::printf("  corvalind %.1f MB against\n", app.median(&Sample::settledRssMb));
-    printAgainst(app, bare, &Sample::settledRssMb, "MB", "");
-    printAgainst(app, sameFont, &Sample::settledRssMb, "MB", "");
+    std::printf("%d interleaved runs each (%s), medians\n", runs,
+                qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))));
+    printRunner(app, bare, sameFont);
+    if (!compared.isEmpty()) {
+        std::printf("the compared build (%s) in the same rounds:\n", qPrintable(compared));
+        printRunner(other, bare, sameFont);
+        std::printf("this build against the compared one:\n");
+        printAgainst(app, other, &Sample::startMs, "ms", "");
+        printAgainst(app, other, &Sample::peakRssMb, "MB", "");
+        printAgainst(app, other, &Sample::settledRssMb, "MB", "");
+    }
     return 0;
 }

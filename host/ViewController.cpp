@@ -1,27 +1,10 @@
 #include "ViewController.h"
 
-#include <vector>
-
 std::unique_ptr<ViewController> ViewController::create(int width, int height, const EngineProject& project) {
-    // The engine copies what it needs, so these views into the project may go afterwards.
-    std::vector<const char*> arguments;
-    arguments.reserve(project.entry_arguments.size());
-    for (const std::string& argument : project.entry_arguments) {
-        arguments.push_back(argument.c_str());
-    }
-    CvEngineProject description{};
-    description.assets_path = project.assets_path.c_str();
-    description.icu_data_path = project.icu_data_path.c_str();
-    description.app_library_path = project.app_library_path.c_str();
-    description.entry_point = project.entry_point.empty() ? nullptr : project.entry_point.c_str();
-    description.entry_arguments = arguments.empty() ? nullptr : arguments.data();
-    description.entry_argument_count = arguments.size();
-    for (size_t i = 0; i < project.options.size(); ++i) {
-        description.options[i] = project.options[i];
-    }
-    description.option_flag = project.option_flag;
+    // The engine copies what it needs, so the description may go afterwards.
+    const EngineDescription description(project);
     return std::unique_ptr<ViewController>(
-        new ViewController(cv_view_controller_create(width, height, &description)));
+        new ViewController(cv_view_controller_create(width, height, description.get())));
 }
 
 ViewController::ViewController(CvViewController* controller) : controller_(controller) {}

@@ -1,8 +1,6 @@
 #include "HostWindow.h"
 
-#include "FirstFrameReport.h"
-
-#include <corvalind/cloud/native/plugins.h>
+#include "RegisterPluginSet.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,18 +10,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-
-// The document database first, then authentication, then the core client.
-void registerPluginSet(CvEngine* engine)
-{
-    CvCloudDocumentsPluginRegister(cv_engine_get_registrar(engine, CV_CLOUD_DOCUMENTS_PLUGIN));
-    CvCloudAuthPluginRegister(cv_engine_get_registrar(engine, CV_CLOUD_AUTH_PLUGIN));
-    CvCloudCorePluginRegister(cv_engine_get_registrar(engine, CV_CLOUD_CORE_PLUGIN));
-}
-
-} // namespace
 
 HostWindow::HostWindow(EngineProject project)
     : project_(std::move(project)), viewController_(nullptr, &cv_view_controller_destroy)
@@ -64,20 +50,10 @@ bool HostWindow::open(const QString& title, QPoint origin, QSize size, QString* 
         setGeometry(QRect(origin, size));
     }
 
-    std::vector<const char*> arguments;
-    for (const std::string& argument : project_.entryArguments)
-        arguments.push_back(argument.c_str());
-    CvEngineProject description{};
-    description.assets_path = project_.assetsPath.c_str();
-    description.icu_data_path = project_.icuDataPath.c_str();
-    description.app_library_path = project_.appLibraryPath.c_str();
-    description.entry_point = project_.entryPoint.c_str();
-    description.entry_arguments = arguments.data();
-    description.entry_argument_count = arguments.size();
-
     // The engine takes the size in device pixels.
     const QSize client = this->size() * devicePixelRatio();
-    viewController_.reset(cv_view_controller_create(client.width(), client.height(), &description));
+    const EngineDescription description(project_);
+    viewController_.reset(cv_view_controller_create(client.width(), client.height(), description.get()));
     CvEngine* engine = cv_view_controller_get_engine(viewController_.get());
     CvView* view = cv_view_controller_get_view(viewController_.get());
     if (!engine || !view) {
@@ -85,7 +61,7 @@ bool HostWindow::open(const QString& title, QPoint origin, QSize size, QString* 
         return false;
     }
 
-    registerPluginSet(engine);
+    RegisterPluginSet(engine);
 
     view_ = static_cast<QWidget*>(cv_view_get_native_window(view));
     // In a layout, so the window takes the app's minimum size as its own.
@@ -107,10 +83,7 @@ CvEngine* HostWindow::engine() const
 
 void HostWindow::revealOnFirstFrame(void* self)
 {
-    auto* window = static_cast<HostWindow*>(self);
-    window->showNormal();
-    if (qEnvironmentVariableIntValue("CORVALIND_BENCH_FIRST_FRAME") == 1 && window->windowHandle())
-        new FirstFrameReport(window->windowHandle());
+    static_cast<HostWindow*>(self)->showNormal();
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)

@@ -1,21 +1,12 @@
 #pragma once
 
+#include "EngineProject.h"
+
 #include <corvalind/engine/engine.h>
 
 #include <QWidget>
 
 #include <memory>
-#include <string>
-#include <vector>
-
-// What the runner tells the engine about its files and its start.
-struct EngineProject {
-    std::string assetsPath;
-    std::string icuDataPath;
-    std::string appLibraryPath;
-    std::string entryPoint;
-    std::vector<std::string> entryArguments;
-};
 
 // The runner's top-level window: created hidden and scaled for the screen, it holds
 // the engine's view over its whole client area and shows itself at the engine's first
