@@ -24,7 +24,8 @@ namespace {
 
 // One start of the app: an engine with the native halves, the clients, the shell state.
 struct AppRun {
-    testing_support::EngineHarness harness;
+    // With content, so that the first frame can be shown.
+    testing_support::EngineHarness harness{"fixture_show_label"};
     std::unique_ptr<cv::cloud::ChannelCloudClients> cloud;
     testing_support::VirtualClock clock;
     std::unique_ptr<briefing::AppShellState> state;
@@ -36,6 +37,8 @@ struct AppRun {
         CvCloudCorePluginRegister(harness.registrar(CV_CLOUD_CORE_PLUGIN));
         harness.runEntry();
         cloud = std::make_unique<cv::cloud::ChannelCloudClients>(harness.messenger());
+        // As in the runner: the kept account is read once the first frame is on screen.
+        harness.showFirstFrame();
     }
 
     bool initialise()

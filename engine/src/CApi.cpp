@@ -164,6 +164,12 @@ void cv_registrar_set_destroy_callback(CvPluginRegistrar* registrar, CvRegistrar
     registrar->destroyedUserData = user_data;
 }
 
+void cv_registrar_set_first_frame_callback(CvPluginRegistrar* registrar, CvFrameCallback callback, void* user_data)
+{
+    if (registrar && registrar->engine && callback)
+        registrar->engine->callAfterFirstFrameShown(callback, user_data);
+}
+
 void cv_messenger_set_handler(CvMessenger* messenger, const char* channel, CvMessageHandler handler, void* user_data)
 {
     if (messenger && channel)

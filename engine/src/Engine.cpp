@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace cv::engine {
 
@@ -80,6 +81,11 @@ void Engine::start(EngineView* view)
 {
     view_ = view;
     view_->setFrameListener([this] { onFrameProduced(); });
+    view_->setShownListener([this] {
+        firstFrameShown_ = true;
+        for (const auto& [callback, userData] : std::exchange(afterFirstFrameShown_, {}))
+            callback(userData);
+    });
     QMetaObject::invokeMethod(this, &Engine::runEntry, Qt::QueuedConnection);
 }
 
@@ -101,6 +107,7 @@ CvPluginRegistrar* Engine::registrar(const std::string& pluginName)
     if (it == registrars_.end()) {
         auto registrar = std::make_unique<CvPluginRegistrar>();
         registrar->pluginName = pluginName;
+        registrar->engine = this;
         registrar->messenger = &messenger_;
         it = registrars_.emplace(pluginName, std::move(registrar)).first;
         registrationOrder_.push_back(pluginName);
@@ -123,6 +130,16 @@ void Engine::onFrameProduced()
     frameUserData_ = nullptr;
     if (callback)
         callback(userData);
+}
+
+void Engine::callAfterFirstFrameShown(CvFrameCallback callback, void* userData)
+{
+    if (!firstFrameShown_) {
+        afterFirstFrameShown_.emplace_back(callback, userData);
+        return;
+    }
+    // Dropped with the engine when it ends first.
+    QMetaObject::invokeMethod(this, [callback, userData] { callback(userData); }, Qt::QueuedConnection);
 }
 
 void Engine::reloadSystemFonts()

@@ -45,6 +45,8 @@ public:
 
     void setNextFrameCallback(CvFrameCallback callback, void* userData);
     void onFrameProduced();
+    // Runs the callback on a later turn, once the view's first frame is on screen.
+    void callAfterFirstFrameShown(CvFrameCallback callback, void* userData);
     void reloadSystemFonts();
 
     // AppBinding
@@ -68,6 +70,8 @@ private:
     std::vector<std::string> registrationOrder_;
     CvFrameCallback frameCallback_ = nullptr;
     void* frameUserData_ = nullptr;
+    bool firstFrameShown_ = false;
+    std::vector<std::pair<CvFrameCallback, void*>> afterFirstFrameShown_;
 };
 
 } // namespace cv::engine

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMetaObject>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace cv::engine {
 
@@ -83,6 +84,54 @@ void EngineView::produceFrame()
     }
     if (frameListener_)
         frameListener_();
+    if (!shown_)
+        watchForShowing();
+}
+
+void EngineView::watchForShowing()
+{
+    // After the frame listener: the host may just have shown the window.
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    if (isVisible() && handle && handle->isExposed()) {
+        // On screen already: produceFrame() has painted the frame.
+        reportShown();
+        return;
+    }
+    if (watched_)
+        watched_->removeEventFilter(this);
+    // Without a native window yet, the top-level widget gets one as it is shown.
+    watched_ = handle ? static_cast<QObject*>(handle) : top;
+    watched_->installEventFilter(this);
+}
+
+bool EngineView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != watched_ || shown_)
+        return false;
+    if (event->type() == QEvent::Show && !watched->isWindowType()) {
+        QMetaObject::invokeMethod(this, &EngineView::watchForShowing, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+        // The window paints the frame while it handles this exposure; the listener
+        // runs after it.
+        reportShown();
+    }
+    return false;
+}
+
+void EngineView::reportShown()
+{
+    shown_ = true;
+    if (watched_)
+        watched_->removeEventFilter(this);
+    watched_ = nullptr;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (shownListener_)
+                shownListener_();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace cv::engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,14 +26,25 @@ public:
     // Produces a frame on a later turn of the event loop, as soon as there is content.
     void requestFrame();
     void setFrameListener(std::function<void()> listener) { frameListener_ = std::move(listener); }
+    // Called once, on a later turn, after the first frame has been painted on screen.
+    void setShownListener(std::function<void()> listener) { shownListener_ = std::move(listener); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void produceFrame();
+    // Follows the view's window until it first shows the frame produced.
+    void watchForShowing();
+    void reportShown();
 
     QWidget* content_ = nullptr;
     bool frameRequested_ = false;
     bool frameQueued_ = false;
     std::function<void()> frameListener_;
+    std::function<void()> shownListener_;
+    QPointer<QObject> watched_;
+    bool shown_ = false;
 };
 
 } // namespace cv::engine

@@ -224,6 +224,50 @@ TEST(Engine, AFrameOfAHiddenViewIsLaidOutAndPaintedOnlyOnceShown)
     EXPECT_TRUE(testing_support::waitUntil([&] { return label->property("paints").toInt() > 0; }));
 }
 
+// What a plugin's first-frame callback saw when it ran.
+struct FirstFrameSeen {
+    QLabel* label = nullptr;
+    int calls = 0;
+    int paintsThen = -1;
+};
+
+void noteFirstFrame(void* seen)
+{
+    auto* s = static_cast<FirstFrameSeen*>(seen);
+    ++s->calls;
+    s->paintsThen = s->label ? s->label->property("paints").toInt() : -1;
+}
+
+TEST(Engine, APluginsFirstFrameCallbackRunsOnceTheFrameIsOnScreen)
+{
+    EngineHarness harness("fixture_label_in_view", 640, 480);
+    FirstFrameSeen seen;
+    cv_registrar_set_first_frame_callback(harness.registrar("test/first-frame"), &noteFirstFrame, &seen);
+    int frames = 0;
+    cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
+    cv_view_controller_force_redraw(harness.controller());
+    ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 1; }));
+    QWidget* view = viewWidget(harness.controller());
+    seen.label = testing_support::findByName<QLabel>(view, QStringLiteral("fixture-label"));
+    ASSERT_NE(seen.label, nullptr);
+    testing_support::settle();
+    EXPECT_EQ(seen.calls, 0) << "it ran for a frame that nothing showed";
+
+    view->show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return seen.calls == 1; }));
+    EXPECT_GT(seen.paintsThen, 0) << "it ran before the frame was painted";
+
+    // Once the frame is on screen, a callback set later runs on a later turn.
+    FirstFrameSeen late;
+    cv_registrar_set_first_frame_callback(harness.registrar("test/late"), &noteFirstFrame, &late);
+    EXPECT_EQ(late.calls, 0) << "it ran inside the call that set it";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return late.calls == 1; }));
+    cv_view_controller_force_redraw(harness.controller());
+    testing_support::settle();
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(late.calls, 1);
+}
+
 TEST(Engine, NoFrameBeforeTheAppGivesContent)
 {
     EngineHarness harness("fixture_idle");

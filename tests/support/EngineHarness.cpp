@@ -1,6 +1,9 @@
 #include "support/EngineHarness.h"
 
+#include "support/Widgets.h"
+
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace testing_support {
 
@@ -31,6 +34,20 @@ EngineHarness::~EngineHarness() = default;
 void EngineHarness::runEntry()
 {
     QCoreApplication::processEvents();
+}
+
+bool EngineHarness::showFirstFrame()
+{
+    cv_registrar_set_first_frame_callback(
+        registrar("test/first-frame"), [](void* shown) { *static_cast<bool*>(shown) = true; }, &firstFrameShown_);
+    cv_view_controller_force_redraw(controller());
+    // In a window of its own without size constraints, which not every platform takes.
+    auto* view = static_cast<QWidget*>(cv_view_get_native_window(cv_view_controller_get_view(controller())));
+    window_ = std::make_unique<QWidget>();
+    view->setParent(window_.get());
+    window_->resize(view->size());
+    window_->show();
+    return waitUntil([this] { return firstFrameShown_; });
 }
 
 cv::engine::AppMessenger& EngineHarness::messenger() const

@@ -19,6 +19,8 @@ NativeApp::NativeApp()
     harness_.runEntry();
     cloud_ = std::make_unique<cv::cloud::ChannelCloudClients>(harness_.messenger());
     documents_ = std::make_unique<RecordedDocuments>(cloud_->clients().documents);
+    // As in the runner: the kept account is read once the first frame is on screen.
+    harness_.showFirstFrame();
 }
 
 NativeApp::~NativeApp()

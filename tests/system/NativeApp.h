@@ -43,7 +43,8 @@ public:
 private:
     CvMessenger* messenger() const;
 
-    testing_support::EngineHarness harness_;
+    // With content, so that the first frame can be shown.
+    testing_support::EngineHarness harness_{"fixture_show_label"};
     std::unique_ptr<cv::cloud::ChannelCloudClients> cloud_;
     std::unique_ptr<RecordedDocuments> documents_;
     testing_support::VirtualClock clock_;

@@ -153,6 +153,20 @@ TEST(NativeAuthBeforeInitialisation, CallsFailAsAuthErrorsInsteadOfReachingAServ
     EXPECT_EQ(outcome.code(), QLatin1String("no-app"));
 }
 
+TEST(NativeAuthAtStart, ReadsTheKeptAccountOnlyOnceTheFirstFrameIsOnScreen)
+{
+    NativeClients clients(native_test::Halves{}, native_test::FirstFrame::notYet);
+    ASSERT_TRUE(finish(clients.cloud().initializeApp(NativeClients::demoOptions())).ok());
+    const auto known = testing_support::start(clients.auth().whenCurrentUserKnown());
+    // Without a store the read answers at once: had it started, the account would be known.
+    testing_support::settle();
+    EXPECT_FALSE(known->finished) << "the credential store was read before the first frame was shown";
+
+    ASSERT_TRUE(clients.showFirstFrame());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return known->finished; }));
+    EXPECT_FALSE(clients.auth().currentUser().has_value());
+}
+
 TEST(NativeHalvesWithoutAnAnswer, FailWithinTheTimeoutAsNetworkFailureAndUnavailable)
 {
     native_test::SilentServer silent;

@@ -8,7 +8,7 @@ namespace native_test {
 
 NativeClients::NativeClients() : NativeClients(Halves{}) {}
 
-NativeClients::NativeClients(Halves halves)
+NativeClients::NativeClients(Halves halves, FirstFrame firstFrame)
 {
     if (halves.documents)
         CvCloudDocumentsPluginRegister(harness_.registrar(CV_CLOUD_DOCUMENTS_PLUGIN));
@@ -19,6 +19,8 @@ NativeClients::NativeClients(Halves halves)
     context_ = &cv::cloud::native::NativeCloudContext::acquire(messenger());
     harness_.runEntry();
     clients_ = std::make_unique<cv::cloud::ChannelCloudClients>(harness_.messenger());
+    if (firstFrame == FirstFrame::shown)
+        harness_.showFirstFrame();
 }
 
 NativeClients::~NativeClients()

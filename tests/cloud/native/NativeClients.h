@@ -22,11 +22,18 @@ struct Halves {
     bool auth = true;
 };
 
+// Whether the engine's first frame is on screen once the clients are made; the auth
+// half reads the account kept by an earlier run only then.
+enum class FirstFrame { shown, notYet };
+
 class NativeClients {
 public:
     NativeClients();
-    explicit NativeClients(Halves halves);
+    explicit NativeClients(Halves halves, FirstFrame firstFrame = FirstFrame::shown);
     ~NativeClients();
+
+    // For FirstFrame::notYet: puts the first frame on screen now.
+    bool showFirstFrame() { return harness_.showFirstFrame(); }
 
     // The deployment's options without a hosted project: the local demo project.
     static cv::cloud::CloudOptions demoOptions();
@@ -34,6 +41,7 @@ public:
     // Initialises the default app and waits until the account kept by an earlier run is known.
     testing_support::TaskOutcome<void> initialize(const cv::cloud::CloudOptions& options = demoOptions());
 
+    cv::cloud::ChannelCloudClients& cloud() { return *clients_; }
     cv::cloud::AuthClient& auth() { return clients_->clients().auth; }
     cv::cloud::DocumentClient& documents() { return clients_->clients().documents; }
     // What the native halves of this engine share (the auth half's token source).
@@ -41,7 +49,8 @@ public:
     CvMessenger* messenger() const;
 
 private:
-    testing_support::EngineHarness harness_;
+    // With content, so that there is a frame to show.
+    testing_support::EngineHarness harness_{"fixture_show_label"};
     std::unique_ptr<cv::cloud::ChannelCloudClients> clients_;
     cv::cloud::native::NativeCloudContext* context_ = nullptr;
 };

@@ -48,6 +48,8 @@ AuthPlugin::AuthPlugin(CvPluginRegistrar* registrar)
             throw cancelled();
         return self->initialize(options);
     });
+    // The engine drops the callback with its plugins when it ends first.
+    cv_registrar_set_first_frame_callback(registrar, &AuthPlugin::onFirstFrameShown, this);
 }
 
 AuthPlugin::~AuthPlugin()
@@ -67,11 +69,29 @@ QCoro::Task<QCborValue> AuthPlugin::initialize(AppOptions options)
                                    new CredentialStore(credentialKey(options)), {}, this);
         context_.setIdTokenSource(session_);
         connect(session_, &AuthSession::stateChanged, this, &AuthPlugin::announceState);
-        // Not waited for: reading the credential store is no reason to hold the app's
-        // start. The app learns the kept account from the state sent when it is settled.
-        restoreKeptAccount(session_);
+        if (firstFrameShown_)
+            restoreKeptAccountOnce();
     }
     co_return withAuthState();
+}
+
+void AuthPlugin::onFirstFrameShown(void* self)
+{
+    auto* plugin = static_cast<AuthPlugin*>(self);
+    plugin->firstFrameShown_ = true;
+    if (plugin->session_)
+        plugin->restoreKeptAccountOnce();
+}
+
+void AuthPlugin::restoreKeptAccountOnce()
+{
+    // Not before the first screen is shown: the credential store (a D-Bus session and
+    // the libraries that speak to it) is no part of what it needs, and the app does not
+    // wait for it. It learns the kept account from the state sent when it is settled.
+    if (restoreStarted_)
+        return;
+    restoreStarted_ = true;
+    restoreKeptAccount(session_);
 }
 
 QCoro::Task<> AuthPlugin::restoreKeptAccount(QPointer<AuthSession> session)

@@ -26,8 +26,11 @@ protected:
     QCoro::Task<QCborValue> handle(const channel::Call& call) override;
 
 private:
-    // Part of the app's initialisation: starts restoring the account of an earlier run.
+    // Part of the app's initialisation: makes the session, whose account of an earlier
+    // run is restored once the first screen is shown.
     QCoro::Task<QCborValue> initialize(AppOptions options);
+    static void onFirstFrameShown(void* self);
+    void restoreKeptAccountOnce();
     static QCoro::Task<> restoreKeptAccount(QPointer<AuthSession> session);
     AuthSession& requireSession() const;
     QCoro::Task<> sendEmailVerification(QString uid);
@@ -41,6 +44,8 @@ private:
     RestTransport* transport_;
     AuthSession* session_ = nullptr;
     qint64 stateSerial_ = 0;
+    bool firstFrameShown_ = false;
+    bool restoreStarted_ = false;
 };
 
 } // namespace cv::cloud::native

@@ -117,6 +117,14 @@ CV_ENGINE_API CvMessenger* cv_registrar_get_messenger(CvPluginRegistrar* registr
 typedef void (*CvRegistrarDestroyed)(void* user_data);
 CV_ENGINE_API void cv_registrar_set_destroy_callback(CvPluginRegistrar* registrar,
                                                      CvRegistrarDestroyed callback, void* user_data);
+/*
+ * Called once, with user_data, on a turn of the event loop after the view's first frame
+ * has been painted on screen (on the next turn when it has been already): for a plugin's
+ * work that the first screen does not wait for. Not called when the engine ends first,
+ * nor for as long as the view is never shown.
+ */
+CV_ENGINE_API void cv_registrar_set_first_frame_callback(CvPluginRegistrar* registrar, CvFrameCallback callback,
+                                                         void* user_data);
 
 /*
  * Channel messages are opaque bytes (the cloud clients use CBOR). A handler receives

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace testing_support {
 
 // The path of the tests' fixture app library, and of one without an entry point.
@@ -25,11 +27,18 @@ public:
     CvPluginRegistrar* registrar(const char* pluginName) const { return cv_engine_get_registrar(engine(), pluginName); }
     // Runs the event loop until the entry point has run.
     void runEntry();
+    // Shows the view and waits until its first frame is on screen, as a host's window
+    // shows it: what plugins leave until then starts. For an entry point that gives
+    // content. False when the frame did not come.
+    bool showFirstFrame();
     // The app's side of the channels; runEntry first.
     cv::engine::AppMessenger& messenger() const;
 
 private:
+    // The window showFirstFrame() shows the view in, as a host's: it goes after the view.
+    std::unique_ptr<QWidget> window_;
     std::unique_ptr<CvViewController, decltype(&cv_view_controller_destroy)> controller_;
+    bool firstFrameShown_ = false;
 };
 
 } // namespace testing_support
