@@ -1,7 +1,7 @@
 #include "auth/CredentialStore.h"
 
 #include "NativeError.h"
-#include "auth/KeychainBackend.h"
+#include "auth/SystemCredentialBackend.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -79,7 +79,7 @@ private:
 } // namespace
 
 CredentialStore::CredentialStore(QString key, QObject* parent)
-    : CredentialStore(std::move(key), std::make_unique<KeychainBackend>(), kBound, printNotice, parent)
+    : CredentialStore(std::move(key), std::make_unique<SystemCredentialBackend>(), kBound, printNotice, parent)
 {
 }
 

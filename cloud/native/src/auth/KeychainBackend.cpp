@@ -1,3 +1,5 @@
+// The credential library: the OS credential store through QtKeychain, loaded by
+// SystemCredentialBackend at the first operation.
 #include "auth/KeychainBackend.h"
 
 #include "auth/CredentialStore.h"
@@ -118,3 +120,8 @@ void KeychainBackend::remove(const QString& key, Done done)
 }
 
 } // namespace cv::cloud::native
+
+extern "C" Q_DECL_EXPORT cv::cloud::native::CredentialBackend* CvCloudMakeCredentialBackend()
+{
+    return new cv::cloud::native::KeychainBackend();
+}

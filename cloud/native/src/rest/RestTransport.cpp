@@ -1,26 +1,86 @@
 #include "rest/RestTransport.h"
 
 #include "AwaitSignal.h"
+#include "FirstUseLibrary.h"
 #include "NativeError.h"
+#include "rest/HttpClient.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
 
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QSslConfiguration>
-#include <QTimer>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace cv::cloud::native {
 
+namespace {
+
+// One exchange under way. A child of the transport, it goes with it, which ends the call
+// as cancelled.
+class Exchange final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    RestResponse answer;
+
+signals:
+    void answered();
+};
+
+// Loaded once for the whole program, by whichever transport sends first.
+FirstUseLibrary& libraryNamed(const QString& fileName)
+{
+    static std::map<QString, std::unique_ptr<FirstUseLibrary>> libraries;
+    std::unique_ptr<FirstUseLibrary>& library = libraries[fileName];
+    if (!library)
+        library = std::make_unique<FirstUseLibrary>(fileName, kMakeHttpClient);
+    return *library;
+}
+
+} // namespace
+
 RestTransport::RestTransport(std::chrono::milliseconds timeout, QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)), timeout_(timeout)
+    : RestTransport(timeout, networkLibrary(), parent)
 {
 }
 
+RestTransport::RestTransport(std::chrono::milliseconds timeout, QString library, QObject* parent)
+    : QObject(parent), library_(std::move(library)), timeout_(timeout)
+{
+}
+
+// Before the exchanges, which then end as cancelled.
 RestTransport::~RestTransport() = default;
+
+QString RestTransport::networkLibrary()
+{
+    return QStringLiteral(CORVALIND_HTTP_LIBRARY);
+}
+
+HttpClient* RestTransport::client(QString* error)
+{
+    if (client_)
+        return client_.get();
+    FirstUseLibrary& library = libraryNamed(library_);
+    const auto make = reinterpret_cast<MakeHttpClient>(library.function());
+    if (!make) {
+        *error = library.error();
+        static bool told = false;
+        if (!std::exchange(told, true)) {
+            std::fprintf(stderr, "Corvalind: the network library is missing, so the cloud cannot be reached: %s\n",
+                         error->toLocal8Bit().constData());
+            std::fflush(stderr);
+        }
+        return nullptr;
+    }
+    client_.reset(make());
+    return client_.get();
+}
 
 std::chrono::milliseconds RestTransport::timeoutFromEnvironment()
 {
@@ -32,15 +92,34 @@ std::chrono::milliseconds RestTransport::timeoutFromEnvironment()
 bool RestTransport::isLoopbackAddress(const QString& host)
 {
     // Only an address written out: a name goes through the resolver, which may answer
-    // with any machine.
-    QHostAddress address;
-    if (!address.setAddress(host))
+    // with any machine. QUrl reads an address in every form the resolver takes (127.1,
+    // 0x7f.0.0.1, 0:0:0:0:0:0:0:1, ...) and writes it in one canonical form; a name it
+    // leaves as it is.
+    // A host in brackets is how a URL writes an IPv6 address, not an address.
+    const QString written = host.trimmed();
+    if (written.startsWith(QLatin1Char('[')))
         return false;
-    if (address.isLoopback())
+    QUrl url;
+    url.setHost(written, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    QString address = url.host();
+    if (address == QLatin1String("::1"))
         return true;
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    return mapped && (v4 >> 24) == 127;
+    // An IPv4 address mapped into IPv6.
+    if (address.startsWith(QLatin1String("::ffff:")))
+        address = address.mid(7);
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.first() != QLatin1String("127"))
+        return false;
+    for (const QString& part : parts) {
+        bool number = false;
+        const uint value = part.toUInt(&number);
+        // Canonical: plain decimals without leading zeros. Anything else was a name.
+        if (!number || value > 255 || part != QString::number(value))
+            return false;
+    }
+    return true;
 }
 
 bool RestTransport::isAllowedUrl(const QUrl& url)
@@ -61,54 +140,31 @@ QCoro::Task<RestResponse> RestTransport::send(RestRequest request)
                                .arg(request.url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
         co_return response;
     }
+    HttpClient* http = client(&response.failure);
+    if (!http)
+        co_return response;
 
-    QNetworkRequest http(request.url);
-    // A REST endpoint answers in place; a redirect is not followed anywhere.
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    http.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    http.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    if (request.url.scheme() == QLatin1String("https")) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        tls.setProtocol(QSsl::TlsV1_2OrLater);
-        http.setSslConfiguration(tls);
-    }
-    http.setRawHeader("Accept", "application/json");
-    if (!request.contentType.isEmpty())
-        http.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
-    if (!request.bearerToken.isEmpty())
-        http.setRawHeader("Authorization", "Bearer " + request.bearerToken.toUtf8());
-
-    QNetworkReply* reply = request.method == RestRequest::Method::Get ? network_->get(http) : network_->post(http, request.body);
-    QPointer<QNetworkReply> guard(reply);
-    auto timedOut = std::make_shared<bool>(false);
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
+    auto* exchange = new Exchange(this);
+    QPointer<Exchange> guard(exchange);
+    http->send(request, timeout_, [guard](RestResponse answer) {
+        if (!guard)
+            return;
+        guard->answer = std::move(answer);
+        emit guard->answered();
     });
-    timer->start(timeout_);
-
-    if (!reply->isFinished())
-        co_await awaitSignal(reply, &QNetworkReply::finished);
-    // The manager, and every reply with it, goes when the transport does.
-    if (!guard)
+    const bool answered = co_await awaitSignal(exchange, &Exchange::answered);
+    // The transport, and every exchange with it, went meanwhile.
+    if (!answered || !guard)
         throw cancelled();
-    reply->deleteLater();
-    timer->stop();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() > 0 && !*timedOut) {
-        response.httpStatus = status.toInt();
-        response.body = reply->readAll();
+    response = std::move(guard->answer);
+    guard->deleteLater();
+    if (response.answered()) {
         if (const auto json = cv::cloud::json::parse(response.body))
             response.json = *json;
-        co_return response;
     }
-    response.timedOut = *timedOut;
-    response.failure = *timedOut ? QStringLiteral("no answer within %1 ms").arg(timeout_.count()) : reply->errorString();
     co_return response;
 }
 
 } // namespace cv::cloud::native
+
+#include "RestTransport.moc"

@@ -7,21 +7,29 @@
 #include <QObject>
 
 #include <chrono>
-
-class QNetworkAccessManager;
+#include <memory>
 
 namespace cv::cloud::native {
 
+class HttpClient;
+
 // The one place where the native halves talk HTTP: QtNetwork on the event loop, a
 // bounded wait for every answer, TLS with certificate checks, and plain HTTP only to
-// this machine's loopback addresses, written as addresses.
+// this machine's loopback addresses, written as addresses. QtNetwork is in the network
+// library, loaded beside the program at the first request; without it every request
+// ends unanswered, with the reason, and standard error says so once.
 class RestTransport final : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
 
     explicit RestTransport(std::chrono::milliseconds timeout = kDefaultTimeout, QObject* parent = nullptr);
+    // With another file as the network library, in the program's folder.
+    RestTransport(std::chrono::milliseconds timeout, QString library, QObject* parent = nullptr);
     ~RestTransport() override;
+
+    // The network library's file name.
+    static QString networkLibrary();
 
     // The deployment setting CORVALIND_CLOUD_TIMEOUT_MS, else kDefaultTimeout.
     static std::chrono::milliseconds timeoutFromEnvironment();
@@ -39,7 +47,11 @@ public:
     static bool isLoopbackAddress(const QString& host);
 
 private:
-    QNetworkAccessManager* network_;
+    // The network library's client, made at the first request; null when it cannot be.
+    HttpClient* client(QString* error);
+
+    QString library_;
+    std::unique_ptr<HttpClient> client_;
     std::chrono::milliseconds timeout_;
 };
 
