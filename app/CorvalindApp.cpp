@@ -1,6 +1,5 @@
 #include "CorvalindApp.h"
 
-#include "look/MaterialIcon.h"
 #include "look/Theme.h"
 #include "shell/AppShell.h"
 
@@ -22,7 +21,6 @@ CorvalindApp::CorvalindApp(AppServices services, QWidget* parent)
     // made, and tooltips and menus always), the app's face, not the desktop's default: it
     // is never loaded for nothing, and Japanese there is drawn in the Japanese face.
     QApplication::setFont(theme::baseFont());
-    loadIconFont();
     theme::applyTo(*this);
     setMinimumSize(theme::minimumWindowSize);
 

@@ -56,12 +56,6 @@ QPainterPath glyphPath(Glyph glyph, int pixelSize)
 
 } // namespace
 
-void loadIconFont()
-{
-    filledFont();
-    outlinedFont();
-}
-
 bool isOutlined(Glyph glyph)
 {
     return static_cast<char32_t>(glyph) >= kOutlinedSet;

@@ -7,7 +7,8 @@
 namespace briefing {
 
 // The glyphs of the bundled standard icon fonts that the app uses: the filled set by
-// their codepoints, the outlined set by kOutlinedSet plus theirs.
+// their codepoints, the outlined set by kOutlinedSet plus theirs. Each font is read when
+// its first glyph is drawn (the first screen draws none of the outlined set).
 inline constexpr char32_t kOutlinedSet = 0x10000;
 enum class Glyph : char32_t {
     arrowBack = 0xe5c4,
@@ -38,8 +39,6 @@ enum class Glyph : char32_t {
     wbSunnyOutline = 0x1e430,
 };
 
-// Reads the bundled icon fonts once; later calls do nothing.
-void loadIconFont();
 // The glyph's character in its own font.
 QString glyphText(Glyph glyph);
 bool isOutlined(Glyph glyph);

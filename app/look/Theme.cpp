@@ -63,7 +63,7 @@ QToolTip { color: %1; background: white; border: 1px solid %2; padding: 4px; }
 QPushButton, QToolButton { color: %1; }
 QPushButton:focus, QToolButton:focus { outline: none; }
 QLineEdit { color: %1; background: white; border: 1px solid %2; border-radius: 10px; padding: 6px 10px;
-            selection-background-color: %3; }
+            selection-background-color: %3; lineedit-password-character: 8226; }
 QLineEdit:focus { border: 1px solid %3; }
 )")
                               .arg(css(ink), css(border), css(accent));

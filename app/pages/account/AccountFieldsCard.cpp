@@ -32,32 +32,34 @@ AccountFieldsCard::AccountFieldsCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("account-fields"));
 
-    email_ = new QLineEdit(card_);
+    // Each label before its field, as they are read.
+    QWidget* emailGroup = newFieldGroup();
+    emailLabel_ = new FieldLabel(emailGroup);
+    emailLabel_->setObjectName(QStringLiteral("account-email-label"));
+    email_ = new QLineEdit(emailGroup);
     prepareField(*email_, QStringLiteral("account-email"));
     email_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     compactFieldDecoration(AccountTexts::kEmailHint.toString()).applyTo(*email_);
 
-    age_ = new QLineEdit(card_);
+    ageGroup_ = newFieldGroup();
+    ageLabel_ = new FieldLabel(ageGroup_);
+    ageLabel_->setObjectName(QStringLiteral("account-age-label"));
+    age_ = new QLineEdit(ageGroup_);
     prepareField(*age_, QStringLiteral("account-age"));
     age_->setInputMethodHints(Qt::ImhDigitsOnly);
     age_->setValidator(new AgeDigitsValidator(age_));
     compactFieldDecoration(QString()).applyTo(*age_);
 
-    password_ = new PasswordField(card_);
-    prepareField(*password_, QStringLiteral("account-password"));
-    password_->setDecoration(compactFieldDecoration(QString()));
-
-    emailLabel_ = new FieldLabel(card_);
-    emailLabel_->setObjectName(QStringLiteral("account-email-label"));
-    ageLabel_ = new FieldLabel(card_);
-    ageLabel_->setObjectName(QStringLiteral("account-age-label"));
-    passwordLabel_ = new FieldLabel(card_);
+    QWidget* passwordGroup = newFieldGroup();
+    passwordLabel_ = new FieldLabel(passwordGroup);
     passwordLabel_->setObjectName(QStringLiteral("account-password-label"));
+    password_ = new PasswordField(passwordGroup);
+    prepareField(*password_, QStringLiteral("account-password"));
+    compactFieldDecoration(QString()).applyTo(*password_);
 
-    card_->contentLayout()->addWidget(addFieldGroup(emailLabel_, email_));
-    ageGroup_ = addFieldGroup(ageLabel_, age_);
-    card_->contentLayout()->addWidget(ageGroup_);
-    card_->contentLayout()->addWidget(addFieldGroup(passwordLabel_, password_));
+    layOutFieldGroup(emailGroup, emailLabel_, email_);
+    layOutFieldGroup(ageGroup_, ageLabel_, age_);
+    layOutFieldGroup(passwordGroup, passwordLabel_, password_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -69,18 +71,22 @@ AccountFieldsCard::AccountFieldsCard(QWidget* parent)
     setCompact(false);
 }
 
-QWidget* AccountFieldsCard::addFieldGroup(FieldLabel* label, QLineEdit* field)
+QWidget* AccountFieldsCard::newFieldGroup()
 {
-    auto* group = new QWidget(card_);
-    label->setParent(group);
-    field->setParent(group);
+    // The label and the field are made in it: a move to another parent would style them
+    // again.
+    return new QWidget(card_);
+}
+
+void AccountFieldsCard::layOutFieldGroup(QWidget* group, FieldLabel* label, QLineEdit* field)
+{
     label->setBuddy(field);
     auto* column = new QVBoxLayout(group);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(label);
     column->addWidget(field);
     groupLayouts_.append(column);
-    return group;
+    card_->contentLayout()->addWidget(group);
 }
 
 void AccountFieldsCard::setInputs(AppLanguage language, AccountMode mode, bool obscurePassword)

@@ -36,7 +36,9 @@ signals:
     void passwordVisibilityToggled();
 
 private:
-    QWidget* addFieldGroup(FieldLabel* label, QLineEdit* field);
+    // A group of the card for a label over its field.
+    QWidget* newFieldGroup();
+    void layOutFieldGroup(QWidget* group, FieldLabel* label, QLineEdit* field);
 
     SurfaceCard* card_;
     FieldLabel* emailLabel_;

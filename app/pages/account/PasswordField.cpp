@@ -1,7 +1,6 @@
 #include "pages/account/PasswordField.h"
 
 #include "look/Buttons.h"
-#include "look/FieldDecoration.h"
 #include "look/PackagedImage.h"
 #include "look/Theme.h"
 
@@ -26,13 +25,6 @@ PasswordField::PasswordField(QWidget* parent)
     // Typed text stops short of the button.
     setTextMargins(0, 0, kEyeSize + kEyeInset, 0);
     connect(eye_, &QToolButton::clicked, this, &PasswordField::visibilityToggled);
-}
-
-void PasswordField::setDecoration(const FieldDecoration& decoration)
-{
-    FieldDecoration withBullets = decoration;
-    withBullets.styleSheet += QStringLiteral("QLineEdit { lineedit-password-character: 8226; }");
-    withBullets.applyTo(*this);
 }
 
 void PasswordField::setInputs(bool obscured, const QString& toggleTip)

@@ -9,17 +9,13 @@ namespace briefing {
 
 class IconButton;
 
-struct FieldDecoration;
-
-// A text field whose characters show as bullets while obscured, with the eye button
-// that shows or hides them inside its end.
+// A text field whose characters show as bullets while obscured (the app's style gives
+// every line edit "•" for them), with the eye button that shows or hides them inside its
+// end.
 class PasswordField final : public QLineEdit {
     Q_OBJECT
 public:
     explicit PasswordField(QWidget* parent = nullptr);
-
-    // The shared field look, with each hidden character shown as "•".
-    void setDecoration(const FieldDecoration& decoration);
 
     // toggleTip names what the eye button does now.
     void setInputs(bool obscured, const QString& toggleTip);

@@ -23,7 +23,6 @@ int inkedPixels(Glyph glyph)
 // filled form of the same icon.
 TEST(MaterialIcon, TheOutlinedSunIsDrawnAsAnOutline)
 {
-    briefing::loadIconFont();
     const int outline = inkedPixels(Glyph::wbSunnyOutline);
     const int filled = inkedPixels(Glyph::wbSunny);
     EXPECT_GT(outline, 100);

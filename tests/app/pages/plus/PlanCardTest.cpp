@@ -14,7 +14,6 @@ class Card : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        briefing::loadIconFont();
         briefing::theme::applyTo(window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(20, 20, 20, 20);

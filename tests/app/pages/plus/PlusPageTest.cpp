@@ -20,7 +20,6 @@ class PlanPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        briefing::loadIconFont();
         briefing::theme::applyTo(window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
