@@ -27,9 +27,9 @@ QString idToken;
 // Reads the fuzzer's bytes as a stream of small decisions; zeros once they run out.
 class Bytes {
 public:
-    Bytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool empty() const { return m_at >= m_size; }
-    unsigned byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool empty() const { return at_ >= size_; }
+    unsigned byte() { return at_ < size_ ? data_[at_++] : 0; }
     unsigned below(unsigned bound) { return bound == 0 ? 0 : byte() % bound; }
     // Mostly small, now and then far past any limit.
     unsigned count()
@@ -43,9 +43,9 @@ public:
     }
 
 private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
 };
 
 constexpr size_t kMaxBody = 1024 * 1024;
@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QCoreApplication application(*argc, *argv);
     ServiceConfig config;
     config.databasePath = QStringLiteral(":memory:");
-    config.hashCost = PasswordHasher::Cost::Minimum;
+    config.hashCost = PasswordHasher::Cost::minimum;
     config.profileRule = false;
     QString error;
     service = LocalCloudService::create(config, &error);

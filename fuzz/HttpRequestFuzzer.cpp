@@ -23,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         offset += length;
         for (;;) {
             const HttpRequestParser::Status status = parser.advance();
-            if (status == HttpRequestParser::Status::Complete) {
+            if (status == HttpRequestParser::Status::complete) {
                 const auto request = parser.takeRequest();
                 if (request.body.size() > limits.maxBodyBytes)
                     std::abort();
                 ++requests;
                 continue;
             }
-            if (status == HttpRequestParser::Status::Failed) {
+            if (status == HttpRequestParser::Status::failed) {
                 const int code = parser.failureStatus();
                 if (code < 400 || code > 599)
                     std::abort();

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QCoreApplication application(*argc, *argv);
     ServiceConfig config;
     config.databasePath = QStringLiteral(":memory:");
-    config.hashCost = PasswordHasher::Cost::Minimum;
+    config.hashCost = PasswordHasher::Cost::minimum;
     QString error;
     service = LocalCloudService::create(config, &error);
     if (!service)
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     HttpRequestParser parser;
     parser.append(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    if (parser.advance() != HttpRequestParser::Status::Complete)
+    if (parser.advance() != HttpRequestParser::Status::complete)
         return 0;
     const HttpRequest request = parser.takeRequest();
     int answers = 0;

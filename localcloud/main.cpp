@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     }
     const QString cost = parser.value(costOption);
     if (cost == QLatin1String("minimum")) {
-        config.hashCost = cv::localcloud::PasswordHasher::Cost::Minimum;
+        config.hashCost = cv::localcloud::PasswordHasher::Cost::minimum;
     } else if (cost != QLatin1String("interactive")) {
         printError(QStringLiteral("--hash-cost is interactive or minimum"));
         return 2;

@@ -282,7 +282,7 @@ QCoro::Task<> AppShellState::completeVerification()
         .age = parseAge(fields_.pendingAge),
         .language = fields_.language,
     };
-    co_await services.documents.set(ProfileDocument::path(uid), profile.wholeWrite(), WriteMode::Replace);
+    co_await services.documents.set(ProfileDocument::path(uid), profile.wholeWrite(), WriteMode::replace);
     if (!stillFor(self, services.auth, uid))
         co_return;
     fields_.profileUid = uid;
@@ -308,7 +308,7 @@ QCoro::Task<> AppShellState::saveProfile()
         .isPlusPreview = fields_.isPlusPreview,
     };
     try {
-        co_await services.documents.set(ProfileDocument::path(user->uid), profile.mergeWrite(), WriteMode::Merge);
+        co_await services.documents.set(ProfileDocument::path(user->uid), profile.mergeWrite(), WriteMode::merge);
     } catch (const CloudError&) {
         // The selection on screen stays as it is; the next save carries the whole state.
     }

@@ -27,10 +27,10 @@ private:
     double failuresNow(const Bucket& bucket, qint64 nowUs) const;
     void prune(qint64 nowUs);
 
-    int m_burst;
-    qint64 m_refillUs;
-    int m_maxKeys;
-    QHash<QString, Bucket> m_buckets;
+    int burst_;
+    qint64 refillUs_;
+    int maxKeys_;
+    QHash<QString, Bucket> buckets_;
 };
 
 } // namespace cv::localcloud

@@ -68,10 +68,10 @@ QString credentialsProblem(const QString& email, const QString& password)
 } // namespace
 
 AuthService::AuthService(Database& database, const IdTokens& tokens, PasswordHasher hasher, Clock clock, QObject* parent)
-    : QObject(parent), m_database(database), m_accounts(database), m_tokens(tokens), m_hasher(hasher),
-      m_clock(std::move(clock)), m_hashing(limits::kHashingThreads, limits::kMaxHashingWaiting),
-      m_accountAttempts(limits::kAccountFailureBurst, limits::kAccountFailureRefillUs, limits::kMaxLimitedKeys),
-      m_clientAttempts(limits::kClientFailureBurst, limits::kClientFailureRefillUs, limits::kMaxLimitedKeys)
+    : QObject(parent), database_(database), accounts_(database), tokens_(tokens), hasher_(hasher),
+      clock_(std::move(clock)), hashing_(limits::kHashingThreads, limits::kMaxHashingWaiting),
+      accountAttempts_(limits::kAccountFailureBurst, limits::kAccountFailureRefillUs, limits::kMaxLimitedKeys),
+      clientAttempts_(limits::kClientFailureBurst, limits::kClientFailureRefillUs, limits::kMaxLimitedKeys)
 {
 }
 
@@ -85,13 +85,13 @@ void AuthService::handleAccounts(const QString& verb, const HttpRequest& request
         respond(authBadRequest(error));
         return;
     }
-    const KnownField client{QLatin1String("clientType"), JsonType::String};
-    const KnownField captcha{QLatin1String("captchaResponse"), JsonType::String};
-    const KnownField recaptcha{QLatin1String("recaptchaVersion"), JsonType::String};
-    const KnownField email{QLatin1String("email"), JsonType::String};
-    const KnownField password{QLatin1String("password"), JsonType::String};
-    const KnownField idToken{QLatin1String("idToken"), JsonType::String};
-    const KnownField secure{QLatin1String("returnSecureToken"), JsonType::Bool};
+    const KnownField client{QLatin1String("clientType"), JsonType::string};
+    const KnownField captcha{QLatin1String("captchaResponse"), JsonType::string};
+    const KnownField recaptcha{QLatin1String("recaptchaVersion"), JsonType::string};
+    const KnownField email{QLatin1String("email"), JsonType::string};
+    const KnownField password{QLatin1String("password"), JsonType::string};
+    const KnownField idToken{QLatin1String("idToken"), JsonType::string};
+    const KnownField secure{QLatin1String("returnSecureToken"), JsonType::boolean};
 
     if (verb == QLatin1String("signUp")) {
         error = checkFields(*body, {email, password, secure, client, captcha, recaptcha});
@@ -106,9 +106,9 @@ void AuthService::handleAccounts(const QString& verb, const HttpRequest& request
         if (error.isEmpty())
             return respond(lookup(*body));
     } else if (verb == QLatin1String("sendOobCode")) {
-        error = checkFields(*body, {{QLatin1String("requestType"), JsonType::String}, idToken, email,
-                                    {QLatin1String("continueUrl"), JsonType::String},
-                                    {QLatin1String("canHandleCodeInApp"), JsonType::Bool}, client, captcha, recaptcha});
+        error = checkFields(*body, {{QLatin1String("requestType"), JsonType::string}, idToken, email,
+                                    {QLatin1String("continueUrl"), JsonType::string},
+                                    {QLatin1String("canHandleCodeInApp"), JsonType::boolean}, client, captcha, recaptcha});
         if (error.isEmpty())
             return respond(sendOobCode(*body, queryValue(request.query(), QStringLiteral("key"))));
     } else {
@@ -127,12 +127,12 @@ void AuthService::signUp(const QCborMap& body, const HttpResponder& respond)
     if (password.toUcs4().size() < kMinimumPasswordLength)
         return respond(authError(QStringLiteral("WEAK_PASSWORD : Password should be at least 6 characters")));
     const QString lowerEmail = normalizedEmail(email);
-    if (m_accounts.findByEmail(lowerEmail))
+    if (accounts_.findByEmail(lowerEmail))
         return respond(authError(QStringLiteral("EMAIL_EXISTS")));
 
     const QByteArray passwordBytes = password.toUtf8();
-    const PasswordHasher hasher = m_hasher;
-    const bool queued = m_hashing.submit([hasher, passwordBytes] { return hasher.hash(passwordBytes); },
+    const PasswordHasher hasher = hasher_;
+    const bool queued = hashing_.submit([hasher, passwordBytes] { return hasher.hash(passwordBytes); },
               [this, lowerEmail, respond](const QByteArray& hash) {
                   try {
                       if (hash.isEmpty())
@@ -144,8 +144,8 @@ void AuthService::signUp(const QCborMap& body, const HttpResponder& respond)
                       account.createdAtMs = account.passwordUpdatedAtMs = account.lastLoginAtMs =
                           account.lastRefreshAtMs = nowMs();
                       // A sign-up for the same address may have finished while this one hashed.
-                      Database::Transaction transaction(m_database);
-                      if (!m_accounts.insert(account))
+                      Database::Transaction transaction(database_);
+                      if (!accounts_.insert(account))
                           return respond(authError(QStringLiteral("EMAIL_EXISTS")));
                       const Session session = startSession(account, nowS());
                       transaction.commit();
@@ -171,33 +171,33 @@ void AuthService::signInWithPassword(const QCborMap& body, const QString& client
     const QString password = text(body, "password");
     if (const QString problem = credentialsProblem(email, password); !problem.isEmpty())
         return respond(authError(problem));
-    const auto account = m_accounts.findByEmail(normalizedEmail(email));
+    const auto account = accounts_.findByEmail(normalizedEmail(email));
     if (!account)
         return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
 
     // Guessing is limited per client and per account; a check under way counts until known.
     const QString uid = account->uid;
-    if (!m_clientAttempts.begin(client, m_clock()))
+    if (!clientAttempts_.begin(client, clock_()))
         return respond(authError(kClientBlocked));
-    if (!m_accountAttempts.begin(uid, m_clock())) {
-        m_clientAttempts.finished(client, false, m_clock());
+    if (!accountAttempts_.begin(uid, clock_())) {
+        clientAttempts_.finished(client, false, clock_());
         return respond(authError(kAccountLocked));
     }
     const QByteArray storedHash = account->passwordHash;
     const QByteArray passwordBytes = password.toUtf8();
-    const bool queued = m_hashing.submit(
+    const bool queued = hashing_.submit(
         [storedHash, passwordBytes] { return PasswordHasher::verify(storedHash, passwordBytes); },
         [this, uid, client, respond](bool matches) {
-            m_clientAttempts.finished(client, !matches, m_clock());
-            m_accountAttempts.finished(uid, !matches, m_clock());
+            clientAttempts_.finished(client, !matches, clock_());
+            accountAttempts_.finished(uid, !matches, clock_());
             try {
                 if (!matches)
                     return respond(authError(QStringLiteral("INVALID_PASSWORD")));
-                const auto current = m_accounts.findByUid(uid);
+                const auto current = accounts_.findByUid(uid);
                 if (!current)
                     return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
-                Database::Transaction transaction(m_database);
-                m_accounts.recordLogin(uid, nowMs());
+                Database::Transaction transaction(database_);
+                accounts_.recordLogin(uid, nowMs());
                 const Session session = startSession(*current, nowS());
                 transaction.commit();
                 QCborMap answer;
@@ -215,8 +215,8 @@ void AuthService::signInWithPassword(const QCborMap& body, const QString& client
             }
         });
     if (!queued) {
-        m_clientAttempts.finished(client, false, m_clock());
-        m_accountAttempts.finished(uid, false, m_clock());
+        clientAttempts_.finished(client, false, clock_());
+        accountAttempts_.finished(uid, false, clock_());
         respond(authError(kHashingBusy));
     }
 }
@@ -225,11 +225,11 @@ std::variant<Account, HttpResponse> AuthService::accountForToken(const QCborValu
 {
     if (!idToken.isString() || idToken.toString().isEmpty())
         return authError(QStringLiteral("INVALID_ID_TOKEN"));
-    IdTokenProblem problem = IdTokenProblem::Invalid;
-    const auto claims = m_tokens.verify(idToken.toString().toUtf8(), nowS(), &problem);
+    IdTokenProblem problem = IdTokenProblem::invalid;
+    const auto claims = tokens_.verify(idToken.toString().toUtf8(), nowS(), &problem);
     if (!claims)
-        return authError(problem == IdTokenProblem::Expired ? QStringLiteral("TOKEN_EXPIRED") : QStringLiteral("INVALID_ID_TOKEN"));
-    auto account = m_accounts.findByUid(claims->uid);
+        return authError(problem == IdTokenProblem::expired ? QStringLiteral("TOKEN_EXPIRED") : QStringLiteral("INVALID_ID_TOKEN"));
+    auto account = accounts_.findByUid(claims->uid);
     if (!account)
         return authError(QStringLiteral("USER_NOT_FOUND"));
     return *account;
@@ -288,15 +288,15 @@ HttpResponse AuthService::sendOobCode(const QCborMap& body, const QString& apiKe
     code.uid = account.uid;
     code.email = account.email;
     code.requestType = kVerifyEmail;
-    code.link = m_linkBase + QStringLiteral("/emulator/action?mode=verifyEmail&oobCode=") + code.code
+    code.link = linkBase_ + QStringLiteral("/emulator/action?mode=verifyEmail&oobCode=") + code.code
         + QStringLiteral("&apiKey=") + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
     {
-        Database::Transaction transaction(m_database);
-        m_accounts.addOobCode(code, nowMs());
+        Database::Transaction transaction(database_);
+        accounts_.addOobCode(code, nowMs());
         transaction.commit();
     }
-    if (m_linkSink)
-        m_linkSink(code.email, code.link);
+    if (linkSink_)
+        linkSink_(code.email, code.link);
 
     QCborMap answer;
     answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#GetOobConfirmationCodeResponse"));
@@ -312,8 +312,8 @@ void AuthService::handleTokenRefresh(const HttpRequest& request, const HttpRespo
         QString error;
         const auto body = parseJsonObject(request.body, &error);
         if (body) {
-            error = checkFields(*body, {{QLatin1String("grant_type"), JsonType::String},
-                                        {QLatin1String("refresh_token"), JsonType::String}});
+            error = checkFields(*body, {{QLatin1String("grant_type"), JsonType::string},
+                                        {QLatin1String("refresh_token"), JsonType::string}});
         }
         if (!error.isEmpty())
             return respond(tokenError(error));
@@ -331,13 +331,13 @@ void AuthService::handleTokenRefresh(const HttpRequest& request, const HttpRespo
     if (refreshToken.isEmpty())
         return respond(tokenError(QStringLiteral("MISSING_REFRESH_TOKEN")));
 
-    const auto grant = m_accounts.findRefreshToken(hashRefreshToken(refreshToken.toUtf8()));
+    const auto grant = accounts_.findRefreshToken(hashRefreshToken(refreshToken.toUtf8()));
     if (!grant)
         return respond(tokenError(QStringLiteral("INVALID_REFRESH_TOKEN")));
-    const auto account = m_accounts.findByUid(grant->uid);
+    const auto account = accounts_.findByUid(grant->uid);
     if (!account)
         return respond(tokenError(QStringLiteral("USER_NOT_FOUND")));
-    m_accounts.recordRefresh(account->uid, nowMs());
+    accounts_.recordRefresh(account->uid, nowMs());
 
     const QString idToken = QString::fromLatin1(mintFor(*account, grant->authTimeS));
     QCborMap answer;
@@ -347,14 +347,14 @@ void AuthService::handleTokenRefresh(const HttpRequest& request, const HttpRespo
     answer.insert(QStringLiteral("refresh_token"), refreshToken);
     answer.insert(QStringLiteral("id_token"), idToken);
     answer.insert(QStringLiteral("user_id"), account->uid);
-    answer.insert(QStringLiteral("project_id"), m_tokens.projectId());
+    answer.insert(QStringLiteral("project_id"), tokens_.projectId());
     respond(ok(answer));
 }
 
 HttpResponse AuthService::listOobCodes()
 {
     QCborArray list;
-    for (const OobCode& code : m_accounts.oobCodes()) {
+    for (const OobCode& code : accounts_.oobCodes()) {
         QCborMap item;
         item.insert(QStringLiteral("email"), code.email);
         item.insert(QStringLiteral("oobCode"), code.code);
@@ -376,11 +376,11 @@ HttpResponse AuthService::applyActionLink(const HttpRequest& request)
     if (codeText.isEmpty())
         return HttpResponse::html(400, verificationFailedPage());
 
-    Database::Transaction transaction(m_database);
-    const auto code = m_accounts.takeOobCode(codeText);
+    Database::Transaction transaction(database_);
+    const auto code = accounts_.takeOobCode(codeText);
     if (!code || code->requestType != kVerifyEmail)
         return HttpResponse::html(400, verificationFailedPage());
-    m_accounts.markEmailVerified(code->uid);
+    accounts_.markEmailVerified(code->uid);
     transaction.commit();
     return HttpResponse::html(200, verificationSucceededPage(code->email));
 }
@@ -390,13 +390,13 @@ AuthService::Session AuthService::startSession(const Account& account, qint64 au
     Session session;
     session.idToken = mintFor(account, authTimeS);
     session.refreshToken = randomToken(kRefreshTokenBytes);
-    m_accounts.addRefreshToken(hashRefreshToken(session.refreshToken), RefreshGrant{account.uid, authTimeS}, nowMs());
+    accounts_.addRefreshToken(hashRefreshToken(session.refreshToken), RefreshGrant{account.uid, authTimeS}, nowMs());
     return session;
 }
 
 QByteArray AuthService::mintFor(const Account& account, qint64 authTimeS) const
 {
-    return m_tokens.mint(account.uid, account.email, account.emailVerified, authTimeS, nowS());
+    return tokens_.mint(account.uid, account.email, account.emailVerified, authTimeS, nowS());
 }
 
 } // namespace cv::localcloud

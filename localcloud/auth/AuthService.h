@@ -30,8 +30,8 @@ public:
     ~AuthService() override;
 
     // "http://127.0.0.1:<port>": where verification links point.
-    void setLinkBase(const QString& base) { m_linkBase = base; }
-    void setLinkSink(LinkSink sink) { m_linkSink = std::move(sink); }
+    void setLinkBase(const QString& base) { linkBase_ = base; }
+    void setLinkSink(LinkSink sink) { linkSink_ = std::move(sink); }
 
     // `verb` is what follows "accounts:" in the path.
     void handleAccounts(const QString& verb, const HttpRequest& request, const HttpResponder& respond);
@@ -54,20 +54,20 @@ private:
     std::variant<Account, HttpResponse> accountForToken(const QCborValue& idToken);
     Session startSession(const Account& account, qint64 authTimeS);
     QByteArray mintFor(const Account& account, qint64 authTimeS) const;
-    qint64 nowMs() const { return m_clock() / 1000; }
-    qint64 nowS() const { return m_clock() / 1000000; }
+    qint64 nowMs() const { return clock_() / 1000; }
+    qint64 nowS() const { return clock_() / 1000000; }
 
 
-    Database& m_database;
-    AccountStore m_accounts;
-    const IdTokens& m_tokens;
-    PasswordHasher m_hasher;
-    Clock m_clock;
-    QString m_linkBase;
-    LinkSink m_linkSink;
-    HashingQueue m_hashing;
-    AttemptLimiter m_accountAttempts;
-    AttemptLimiter m_clientAttempts;
+    Database& database_;
+    AccountStore accounts_;
+    const IdTokens& tokens_;
+    PasswordHasher hasher_;
+    Clock clock_;
+    QString linkBase_;
+    LinkSink linkSink_;
+    HashingQueue hashing_;
+    AttemptLimiter accountAttempts_;
+    AttemptLimiter clientAttempts_;
 };
 
 } // namespace cv::localcloud

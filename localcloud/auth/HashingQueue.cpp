@@ -7,14 +7,14 @@
 
 namespace cv::localcloud {
 
-HashingQueue::HashingQueue(int threads, int maxWaiting, QObject* parent) : QObject(parent), m_maxWaiting(maxWaiting)
+HashingQueue::HashingQueue(int threads, int maxWaiting, QObject* parent) : QObject(parent), maxWaiting_(maxWaiting)
 {
-    m_pool.setMaxThreadCount(threads);
+    pool_.setMaxThreadCount(threads);
 }
 
 HashingQueue::~HashingQueue()
 {
-    m_pool.waitForDone();
+    pool_.waitForDone();
 }
 
 void HashingQueue::yieldToTheEventLoop()

@@ -20,30 +20,30 @@ public:
     template<typename Work, typename Done>
     bool submit(Work work, Done done)
     {
-        if (m_pending >= m_maxWaiting)
+        if (pending_ >= maxWaiting_)
             return false;
-        ++m_pending;
-        m_pool.start([this, work, done] {
+        ++pending_;
+        pool_.start([this, work, done] {
             yieldToTheEventLoop();
             auto result = work();
             QMetaObject::invokeMethod(this, [this, done, result] {
-                --m_pending;
+                --pending_;
                 done(result);
             }, Qt::QueuedConnection);
         });
         return true;
     }
 
-    int pending() const { return m_pending; }
+    int pending() const { return pending_; }
 
 private:
     // Hashing runs at a lower scheduling priority than the event loop, so that requests are
     // answered promptly while a burst of sign-ups waits its turn.
     static void yieldToTheEventLoop();
 
-    QThreadPool m_pool;
-    int m_maxWaiting;
-    int m_pending = 0; // submitted, result not yet delivered
+    QThreadPool pool_;
+    int maxWaiting_;
+    int pending_ = 0; // submitted, result not yet delivered
 };
 
 } // namespace cv::localcloud

@@ -46,16 +46,16 @@ std::optional<QCborMap> decodeJsonSegment(QByteArrayView segment)
 
 } // namespace
 
-IdTokens::IdTokens(QByteArray secret, QString projectId) : m_secret(std::move(secret)), m_projectId(std::move(projectId)) {}
+IdTokens::IdTokens(QByteArray secret, QString projectId) : secret_(std::move(secret)), projectId_(std::move(projectId)) {}
 
 QString IdTokens::issuer() const
 {
-    return QStringLiteral("https://securetoken.google.com/") + m_projectId;
+    return QStringLiteral("https://securetoken.google.com/") + projectId_;
 }
 
 QByteArray IdTokens::sign(QByteArrayView signingInput) const
 {
-    return QMessageAuthenticationCode::hash(signingInput.toByteArray(), m_secret, QCryptographicHash::Sha256);
+    return QMessageAuthenticationCode::hash(signingInput.toByteArray(), secret_, QCryptographicHash::Sha256);
 }
 
 QByteArray IdTokens::mint(const QString& uid, const QString& email, bool emailVerified, qint64 authTimeS, qint64 nowS) const
@@ -66,13 +66,13 @@ QByteArray IdTokens::mint(const QString& uid, const QString& email, bool emailVe
 
     QCborMap identities;
     identities.insert(QStringLiteral("email"), QCborArray{email});
-    QCborMap firebase;
-    firebase.insert(QStringLiteral("identities"), identities);
-    firebase.insert(QStringLiteral("sign_in_provider"), QStringLiteral("password"));
+    QCborMap provider;
+    provider.insert(QStringLiteral("identities"), identities);
+    provider.insert(QStringLiteral("sign_in_provider"), QStringLiteral("password"));
 
     QCborMap claims;
     claims.insert(QStringLiteral("iss"), issuer());
-    claims.insert(QStringLiteral("aud"), m_projectId);
+    claims.insert(QStringLiteral("aud"), projectId_);
     claims.insert(QStringLiteral("auth_time"), authTimeS);
     claims.insert(QStringLiteral("user_id"), uid);
     claims.insert(QStringLiteral("sub"), uid);
@@ -80,7 +80,7 @@ QByteArray IdTokens::mint(const QString& uid, const QString& email, bool emailVe
     claims.insert(QStringLiteral("exp"), nowS + kLifetimeS);
     claims.insert(QStringLiteral("email"), email);
     claims.insert(QStringLiteral("email_verified"), emailVerified);
-    claims.insert(QStringLiteral("firebase"), firebase);
+    claims.insert(QStringLiteral("firebase"), provider);
 
     const QByteArray signingInput = cloud::json::serialize(header).toBase64(kBase64Url) + '.'
         + cloud::json::serialize(claims).toBase64(kBase64Url);
@@ -89,24 +89,24 @@ QByteArray IdTokens::mint(const QString& uid, const QString& email, bool emailVe
 
 std::optional<IdTokenClaims> IdTokens::verify(QByteArrayView token, qint64 nowS, IdTokenProblem* problem) const
 {
-    const auto known = m_verified.constFind(token.toByteArray());
-    if (known == m_verified.constEnd()) {
+    const auto known = verified_.constFind(token.toByteArray());
+    if (known == verified_.constEnd()) {
         auto claims = verifyAnew(token, nowS, problem);
         if (claims) {
-            if (m_verified.size() >= kMaxRemembered)
-                m_verified.clear();
-            m_verified.insert(token.toByteArray(), *claims);
+            if (verified_.size() >= kMaxRemembered)
+                verified_.clear();
+            verified_.insert(token.toByteArray(), *claims);
         }
         return claims;
     }
     if (known->issuedAtS > nowS + kClockSkewS) {
         if (problem)
-            *problem = IdTokenProblem::Invalid;
+            *problem = IdTokenProblem::invalid;
         return std::nullopt;
     }
     if (known->expiresAtS <= nowS) {
         if (problem)
-            *problem = IdTokenProblem::Expired;
+            *problem = IdTokenProblem::expired;
         return std::nullopt;
     }
     return *known;
@@ -114,7 +114,7 @@ std::optional<IdTokenClaims> IdTokens::verify(QByteArrayView token, qint64 nowS,
 
 std::optional<IdTokenClaims> IdTokens::verifyAnew(QByteArrayView token, qint64 nowS, IdTokenProblem* problem) const
 {
-    auto invalid = [problem](IdTokenProblem what = IdTokenProblem::Invalid) -> std::optional<IdTokenClaims> {
+    auto invalid = [problem](IdTokenProblem what = IdTokenProblem::invalid) -> std::optional<IdTokenClaims> {
         if (problem)
             *problem = what;
         return std::nullopt;
@@ -147,13 +147,13 @@ std::optional<IdTokenClaims> IdTokens::verifyAnew(QByteArrayView token, qint64 n
     const QCborValue iat = claims->value(QStringLiteral("iat"));
     const QCborValue exp = claims->value(QStringLiteral("exp"));
     const QCborValue authTime = claims->value(QStringLiteral("auth_time"));
-    if (iss != QCborValue(issuer()) || aud != QCborValue(m_projectId) || !sub.isString() || sub.toString().isEmpty()
+    if (iss != QCborValue(issuer()) || aud != QCborValue(projectId_) || !sub.isString() || sub.toString().isEmpty()
         || !iat.isInteger() || !exp.isInteger() || !authTime.isInteger())
         return invalid();
     if (iat.toInteger() > nowS + kClockSkewS)
         return invalid();
     if (exp.toInteger() <= nowS)
-        return invalid(IdTokenProblem::Expired);
+        return invalid(IdTokenProblem::expired);
 
     IdTokenClaims result;
     result.uid = sub.toString();

@@ -20,7 +20,7 @@ struct IdTokenClaims {
     qint64 expiresAtS = 0;
 };
 
-enum class IdTokenProblem { Invalid, Expired };
+enum class IdTokenProblem { invalid, expired };
 
 class IdTokens {
 public:
@@ -35,7 +35,7 @@ public:
     // not checked again but for its times: a client sends the same one with each request.
     std::optional<IdTokenClaims> verify(QByteArrayView token, qint64 nowS, IdTokenProblem* problem = nullptr) const;
 
-    const QString& projectId() const { return m_projectId; }
+    const QString& projectId() const { return projectId_; }
     QString issuer() const;
 
 private:
@@ -43,9 +43,9 @@ private:
 
     std::optional<IdTokenClaims> verifyAnew(QByteArrayView token, qint64 nowS, IdTokenProblem* problem) const;
 
-    QByteArray m_secret;
-    QString m_projectId;
-    mutable QHash<QByteArray, IdTokenClaims> m_verified; // signature and claims found good
+    QByteArray secret_;
+    QString projectId_;
+    mutable QHash<QByteArray, IdTokenClaims> verified_; // signature and claims found good
 };
 
 } // namespace cv::localcloud

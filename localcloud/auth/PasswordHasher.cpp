@@ -6,7 +6,7 @@ namespace cv::localcloud {
 
 QByteArray PasswordHasher::hash(QByteArrayView password) const
 {
-    const bool minimum = m_cost == Cost::Minimum;
+    const bool minimum = cost_ == Cost::minimum;
     const unsigned long long opsLimit = minimum ? crypto_pwhash_argon2id_OPSLIMIT_MIN : crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
     const size_t memLimit = minimum ? crypto_pwhash_argon2id_MEMLIMIT_MIN : crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
     char out[crypto_pwhash_STRBYTES];

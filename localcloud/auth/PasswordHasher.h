@@ -10,11 +10,11 @@ namespace cv::localcloud {
 class PasswordHasher {
 public:
     enum class Cost {
-        Interactive, // libsodium's interactive limits: the default
-        Minimum,     // the smallest limits, for tests only
+        interactive, // libsodium's interactive limits: the default
+        minimum,     // the smallest limits, for tests only
     };
 
-    explicit PasswordHasher(Cost cost = Cost::Interactive) : m_cost(cost) {}
+    explicit PasswordHasher(Cost cost = Cost::interactive) : cost_(cost) {}
 
     // Empty on failure (out of memory).
     QByteArray hash(QByteArrayView password) const;
@@ -22,7 +22,7 @@ public:
     static bool verify(const QByteArray& storedHash, QByteArrayView password);
 
 private:
-    Cost m_cost;
+    Cost cost_;
 };
 
 } // namespace cv::localcloud

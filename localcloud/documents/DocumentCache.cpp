@@ -4,34 +4,34 @@ namespace cv::localcloud {
 
 std::optional<TypedFields> DocumentCache::take(const QString& path, const QByteArray& storedJson)
 {
-    const auto it = m_entries.find(path);
-    if (it == m_entries.end())
+    const auto it = entries_.find(path);
+    if (it == entries_.end())
         return std::nullopt;
     std::optional<TypedFields> fields;
     if (it->second.json == storedJson)
         fields = std::move(it->second.fields);
-    m_entries.erase(it);
+    entries_.erase(it);
     return fields;
 }
 
 void DocumentCache::put(const QString& path, QByteArray json, TypedFields fields)
 {
     if (json.size() > kMaxDocumentBytes) {
-        m_entries.erase(path);
+        entries_.erase(path);
         return;
     }
-    if (!m_entries.count(path) && m_entries.size() >= size_t(kMaxEntries)) {
-        auto oldest = m_entries.begin();
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    if (!entries_.count(path) && entries_.size() >= size_t(kMaxEntries)) {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
             if (it->second.lastUse < oldest->second.lastUse)
                 oldest = it;
         }
-        m_entries.erase(oldest);
+        entries_.erase(oldest);
     }
-    Entry& entry = m_entries[path];
+    Entry& entry = entries_[path];
     entry.json = std::move(json);
     entry.fields = std::move(fields);
-    entry.lastUse = ++m_uses;
+    entry.lastUse = ++uses_;
 }
 
 } // namespace cv::localcloud

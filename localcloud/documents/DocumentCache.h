@@ -30,8 +30,8 @@ private:
         TypedFields fields;
         quint64 lastUse = 0;
     };
-    std::map<QString, Entry> m_entries;
-    quint64 m_uses = 0;
+    std::map<QString, Entry> entries_;
+    quint64 uses_ = 0;
 };
 
 } // namespace cv::localcloud

@@ -9,7 +9,7 @@ namespace {
 // The map a value holds, made into one (replacing whatever it was) when `create` is set.
 TypedFields* innerFields(TypedNode& node, bool create)
 {
-    if (node.kind != TypedNode::Kind::Map) {
+    if (node.kind != TypedNode::Kind::map) {
         if (!create)
             return nullptr;
         node = TypedNode::map(TypedFields());
@@ -59,7 +59,7 @@ const TypedNode* fieldAt(const TypedFields& fields, const QStringList& path)
             return nullptr;
         if (i + 1 == path.size())
             return node;
-        if (node->kind != TypedNode::Kind::Map)
+        if (node->kind != TypedNode::Kind::map)
             return nullptr;
         level = node->fields.get();
     }

@@ -76,13 +76,13 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
     if (!value.isMap())
         return invalidArgument(QStringLiteral("Invalid value at '%1' (TYPE_MESSAGE)").arg(where));
     const QCborMap write = value.toMap();
-    QString error = checkFields(write, {{QLatin1String("update"), JsonType::Object},
-                                        {QLatin1String("delete"), JsonType::String},
-                                        {QLatin1String("transform"), JsonType::Object},
-                                        {QLatin1String("verify"), JsonType::String},
-                                        {QLatin1String("updateMask"), JsonType::Object},
-                                        {QLatin1String("updateTransforms"), JsonType::Array},
-                                        {QLatin1String("currentDocument"), JsonType::Object}},
+    QString error = checkFields(write, {{QLatin1String("update"), JsonType::object},
+                                        {QLatin1String("delete"), JsonType::string},
+                                        {QLatin1String("transform"), JsonType::object},
+                                        {QLatin1String("verify"), JsonType::string},
+                                        {QLatin1String("updateMask"), JsonType::object},
+                                        {QLatin1String("updateTransforms"), JsonType::array},
+                                        {QLatin1String("currentDocument"), JsonType::object}},
                                 where);
     if (!error.isEmpty())
         return invalidArgument(error);
@@ -92,10 +92,10 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
 
     DocumentService::ParsedWrite parsed;
     const QCborMap update = write.value(QStringLiteral("update")).toMap();
-    error = checkFields(update, {{QLatin1String("name"), JsonType::String},
-                                 {QLatin1String("fields"), JsonType::Object},
-                                 {QLatin1String("createTime"), JsonType::String},
-                                 {QLatin1String("updateTime"), JsonType::String}},
+    error = checkFields(update, {{QLatin1String("name"), JsonType::string},
+                                 {QLatin1String("fields"), JsonType::object},
+                                 {QLatin1String("createTime"), JsonType::string},
+                                 {QLatin1String("updateTime"), JsonType::string}},
                         where + QStringLiteral(".update"));
     if (!error.isEmpty())
         return invalidArgument(error);
@@ -115,7 +115,7 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
 
     if (write.contains(QStringLiteral("updateMask"))) {
         const QCborMap mask = write.value(QStringLiteral("updateMask")).toMap();
-        error = checkFields(mask, {{QLatin1String("fieldPaths"), JsonType::Array}}, where + QStringLiteral(".updateMask"));
+        error = checkFields(mask, {{QLatin1String("fieldPaths"), JsonType::array}}, where + QStringLiteral(".updateMask"));
         if (!error.isEmpty())
             return invalidArgument(error);
         parsed.mask.emplace();
@@ -136,13 +136,13 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
         if (!transforms[i].isMap())
             return invalidArgument(QStringLiteral("Invalid value at '%1' (TYPE_MESSAGE)").arg(at));
         const QCborMap transform = transforms[i].toMap();
-        error = checkFields(transform, {{QLatin1String("fieldPath"), JsonType::String},
-                                        {QLatin1String("setToServerValue"), JsonType::String},
-                                        {QLatin1String("increment"), JsonType::Object},
-                                        {QLatin1String("maximum"), JsonType::Object},
-                                        {QLatin1String("minimum"), JsonType::Object},
-                                        {QLatin1String("appendMissingElements"), JsonType::Object},
-                                        {QLatin1String("removeAllFromArray"), JsonType::Object}},
+        error = checkFields(transform, {{QLatin1String("fieldPath"), JsonType::string},
+                                        {QLatin1String("setToServerValue"), JsonType::string},
+                                        {QLatin1String("increment"), JsonType::object},
+                                        {QLatin1String("maximum"), JsonType::object},
+                                        {QLatin1String("minimum"), JsonType::object},
+                                        {QLatin1String("appendMissingElements"), JsonType::object},
+                                        {QLatin1String("removeAllFromArray"), JsonType::object}},
                             at);
         if (!error.isEmpty())
             return invalidArgument(error);
@@ -157,8 +157,8 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
 
     if (write.contains(QStringLiteral("currentDocument"))) {
         const QCborMap precondition = write.value(QStringLiteral("currentDocument")).toMap();
-        error = checkFields(precondition, {{QLatin1String("exists"), JsonType::Bool},
-                                           {QLatin1String("updateTime"), JsonType::String}},
+        error = checkFields(precondition, {{QLatin1String("exists"), JsonType::boolean},
+                                           {QLatin1String("updateTime"), JsonType::string}},
                             where + QStringLiteral(".currentDocument"));
         if (!error.isEmpty())
             return invalidArgument(error);
@@ -173,14 +173,14 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
 } // namespace
 
 DocumentService::DocumentService(Database& database, const IdTokens& tokens, Clock clock)
-    : m_database(database), m_documents(database), m_tokens(tokens), m_clock(std::move(clock)), m_groupCommit(database)
+    : database_(database), documents_(database), tokens_(tokens), clock_(std::move(clock)), groupCommit_(database)
 {
-    m_lastCommitUs = m_documents.latestUpdateTimeUs();
+    lastCommitUs_ = documents_.latestUpdateTimeUs();
 }
 
 QString DocumentService::documentsRoot() const
 {
-    return QStringLiteral("projects/%1/databases/(default)/documents").arg(m_tokens.projectId());
+    return QStringLiteral("projects/%1/databases/(default)/documents").arg(tokens_.projectId());
 }
 
 std::variant<QString, HttpResponse> DocumentService::authenticate(const HttpRequest& request) const
@@ -189,7 +189,7 @@ std::variant<QString, HttpResponse> DocumentService::authenticate(const HttpRequ
     const QByteArray scheme = "bearer ";
     if (authorization.size() > scheme.size() && authorization.first(scheme.size()).toLower() == scheme) {
         const QByteArray token = authorization.sliced(scheme.size()).trimmed();
-        if (const auto claims = m_tokens.verify(token, m_clock() / 1000000))
+        if (const auto claims = tokens_.verify(token, clock_() / 1000000))
             return claims->uid;
     }
     return statusError(401, QStringLiteral("UNAUTHENTICATED"),
@@ -199,8 +199,8 @@ std::variant<QString, HttpResponse> DocumentService::authenticate(const HttpRequ
 qint64 DocumentService::nextCommitTimeUs()
 {
     // Strictly rising, so two commits never share an update time.
-    m_lastCommitUs = std::max(m_clock(), m_lastCommitUs + 1);
-    return m_lastCommitUs;
+    lastCommitUs_ = std::max(clock_(), lastCommitUs_ + 1);
+    return lastCommitUs_;
 }
 
 HttpResponse DocumentService::read(const QStringList& segments, const HttpRequest& request)
@@ -213,7 +213,7 @@ HttpResponse DocumentService::read(const QStringList& segments, const HttpReques
 
     const QString path = segments.join(QLatin1Char('/'));
     const QString name = documentsRoot() + QLatin1Char('/') + path;
-    const auto stored = m_documents.find(path);
+    const auto stored = documents_.find(path);
     if (!stored)
         return statusError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Document \"%1\" not found.").arg(name));
 
@@ -237,7 +237,7 @@ void DocumentService::commit(const HttpRequest& request, const HttpResponder& re
     if (auto* refusal = std::get_if<HttpResponse>(&prepared))
         return respond(std::move(*refusal));
     auto writes = std::make_shared<std::vector<ParsedWrite>>(std::move(std::get<std::vector<ParsedWrite>>(prepared)));
-    m_groupCommit.submit([this, writes] { return applyCommit(*writes); }, respond);
+    groupCommit_.submit([this, writes] { return applyCommit(*writes); }, respond);
 }
 
 std::variant<std::vector<DocumentService::ParsedWrite>, HttpResponse> DocumentService::prepareCommit(const HttpRequest& request)
@@ -251,7 +251,7 @@ std::variant<std::vector<DocumentService::ParsedWrite>, HttpResponse> DocumentSe
     const auto body = parseJsonObject(request.body, &error);
     if (!body)
         return invalidArgument(error);
-    error = checkFields(*body, {{QLatin1String("writes"), JsonType::Array}, {QLatin1String("transaction"), JsonType::String}});
+    error = checkFields(*body, {{QLatin1String("writes"), JsonType::array}, {QLatin1String("transaction"), JsonType::string}});
     if (!error.isEmpty())
         return invalidArgument(error);
     if (body->contains(QStringLiteral("transaction")))
@@ -304,7 +304,7 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
         if (found == working.end()) {
             Working loaded;
             loaded.name = write.name;
-            if (auto stored = m_documents.find(path)) {
+            if (auto stored = documents_.find(path)) {
                 loaded.unparsed = std::move(stored->fieldsJson);
                 loaded.exists = true;
                 loaded.createTimeUs = stored->createTimeUs;
@@ -319,7 +319,7 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
 
         if (write.mask) {
             if (document.unparsed) {
-                auto fields = m_cache.take(path, *document.unparsed);
+                auto fields = cache_.take(path, *document.unparsed);
                 if (!fields)
                     fields = readStoredFields(*document.unparsed);
                 if (!fields)
@@ -337,7 +337,7 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
             setFieldAt(document.fields, fieldPath, TypedNode::scalar(serverTimeJson));
             transformResults.append(serverTime);
         }
-        if (m_profileRule && !isProfileShape(document.fields))
+        if (profileRule_ && !isProfileShape(document.fields))
             return permissionDenied();
         if (!document.exists) {
             document.exists = true;
@@ -370,10 +370,10 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
                                        .arg(limits::kMaxValuesPerDocument));
         next.createTimeUs = document.createTimeUs;
         next.updateTimeUs = commitUs;
-        m_documents.put(next);
-        m_cache.put(path, std::move(next.fieldsJson), std::move(document.fields));
+        documents_.put(next);
+        cache_.put(path, std::move(next.fieldsJson), std::move(document.fields));
     }
-    m_documents.recordUpdateTime(commitUs);
+    documents_.recordUpdateTime(commitUs);
 
     QCborMap answer;
     if (!results.isEmpty())

@@ -44,7 +44,7 @@ public:
     QString documentsRoot() const;
     // On: a write must leave the profile's keys and types only (ProfileRule); off: any
     // fields, for tests that store other shapes.
-    void setProfileRule(bool on) { m_profileRule = on; }
+    void setProfileRule(bool on) { profileRule_ = on; }
 
 private:
     // The uid of a valid bearer token, or the answer to give instead.
@@ -54,14 +54,14 @@ private:
     std::variant<std::vector<ParsedWrite>, HttpResponse> prepareCommit(const HttpRequest& request);
     HttpResponse applyCommit(std::vector<ParsedWrite>& writes);
 
-    Database& m_database;
-    DocumentStore m_documents;
-    const IdTokens& m_tokens;
-    Clock m_clock;
-    qint64 m_lastCommitUs = 0;
-    bool m_profileRule = true;
-    DocumentCache m_cache;
-    GroupCommit m_groupCommit;
+    Database& database_;
+    DocumentStore documents_;
+    const IdTokens& tokens_;
+    Clock clock_;
+    qint64 lastCommitUs_ = 0;
+    bool profileRule_ = true;
+    DocumentCache cache_;
+    GroupCommit groupCommit_;
 };
 
 } // namespace cv::localcloud

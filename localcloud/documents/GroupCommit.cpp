@@ -4,35 +4,35 @@
 
 namespace cv::localcloud {
 
-GroupCommit::GroupCommit(Database& database) : m_database(database)
+GroupCommit::GroupCommit(Database& database) : database_(database)
 {
     // A zero timer fires once the pass's sockets have been read: every commit that came
     // in with them is in the batch.
-    m_endOfPass.setSingleShot(true);
-    m_endOfPass.setInterval(0);
-    QObject::connect(&m_endOfPass, &QTimer::timeout, [this] { flush(); });
+    endOfPass_.setSingleShot(true);
+    endOfPass_.setInterval(0);
+    QObject::connect(&endOfPass_, &QTimer::timeout, [this] { flush(); });
 }
 
 void GroupCommit::submit(Work work, HttpResponder respond)
 {
-    m_pending.push_back({std::move(work), std::move(respond)});
-    if (!m_endOfPass.isActive())
-        m_endOfPass.start();
+    pending_.push_back({std::move(work), std::move(respond)});
+    if (!endOfPass_.isActive())
+        endOfPass_.start();
 }
 
 void GroupCommit::flush()
 {
-    m_endOfPass.stop();
+    endOfPass_.stop();
     std::vector<Pending> batch;
-    batch.swap(m_pending);
+    batch.swap(pending_);
     if (batch.empty())
         return;
     std::vector<HttpResponse> answers;
     answers.reserve(batch.size());
     try {
-        Database::Transaction transaction(m_database);
+        Database::Transaction transaction(database_);
         for (Pending& pending : batch) {
-            m_database.prepare("SAVEPOINT one_commit").run();
+            database_.prepare("SAVEPOINT one_commit").run();
             HttpResponse answer;
             try {
                 answer = pending.work();
@@ -40,8 +40,8 @@ void GroupCommit::flush()
                 answer = internalError(failure.what());
             }
             if (answer.status != 200)
-                m_database.prepare("ROLLBACK TO one_commit").run();
-            m_database.prepare("RELEASE one_commit").run();
+                database_.prepare("ROLLBACK TO one_commit").run();
+            database_.prepare("RELEASE one_commit").run();
             answers.push_back(std::move(answer));
         }
         transaction.commit();

@@ -30,9 +30,9 @@ private:
         HttpResponder respond;
     };
 
-    Database& m_database;
-    std::vector<Pending> m_pending;
-    QTimer m_endOfPass;
+    Database& database_;
+    std::vector<Pending> pending_;
+    QTimer endOfPass_;
 };
 
 } // namespace cv::localcloud

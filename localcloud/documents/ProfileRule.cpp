@@ -39,8 +39,8 @@ bool isProfileShape(const TypedFields& fields)
             return;
         }
         const QString member = QLatin1String(entry->typedAs);
-        if (value.kind != TypedNode::Kind::Scalar) {
-            shaped = member == QLatin1String(value.kind == TypedNode::Kind::Map ? "mapValue" : "arrayValue");
+        if (value.kind != TypedNode::Kind::scalar) {
+            shaped = member == QLatin1String(value.kind == TypedNode::Kind::map ? "mapValue" : "arrayValue");
             return;
         }
         // A scalar's JSON is this service's own, {"<member>":<value>}: its member is read off

@@ -19,7 +19,7 @@ TypedNode TypedNode::scalar(QByteArray json)
 TypedNode TypedNode::map(TypedFields fields)
 {
     TypedNode node;
-    node.kind = Kind::Map;
+    node.kind = Kind::map;
     node.fields = std::make_unique<TypedFields>(std::move(fields));
     return node;
 }
@@ -27,7 +27,7 @@ TypedNode TypedNode::map(TypedFields fields)
 TypedNode TypedNode::array(std::vector<TypedNode> elements)
 {
     TypedNode node;
-    node.kind = Kind::Array;
+    node.kind = Kind::array;
     node.elements = std::move(elements);
     return node;
 }
@@ -35,11 +35,11 @@ TypedNode TypedNode::array(std::vector<TypedNode> elements)
 TypedNode TypedNode::clone() const
 {
     switch (kind) {
-    case Kind::Scalar:
+    case Kind::scalar:
         return scalar(json);
-    case Kind::Map:
+    case Kind::map:
         return map(fields->clone());
-    case Kind::Array: {
+    case Kind::array: {
         std::vector<TypedNode> copies;
         copies.reserve(elements.size());
         for (const TypedNode& element : elements)
@@ -53,10 +53,10 @@ TypedNode TypedNode::clone() const
 void TypedNode::writeJson(QByteArray& out, qsizetype& values) const
 {
     switch (kind) {
-    case Kind::Scalar:
+    case Kind::scalar:
         out += json;
         return;
-    case Kind::Map:
+    case Kind::map:
         if (fields->isEmpty()) {
             out += R"({"mapValue":{}})";
             return;
@@ -65,7 +65,7 @@ void TypedNode::writeJson(QByteArray& out, qsizetype& values) const
         fields->writeJson(out, values);
         out += "}}";
         return;
-    case Kind::Array:
+    case Kind::array:
         if (elements.empty()) {
             out += R"({"arrayValue":{}})";
             return;
@@ -89,67 +89,67 @@ TypedFields::~TypedFields() = default;
 
 TypedNode* TypedFields::find(const QString& name)
 {
-    const auto it = m_index.constFind(name);
-    return it == m_index.constEnd() ? nullptr : &m_entries[size_t(*it)].value;
+    const auto it = index_.constFind(name);
+    return it == index_.constEnd() ? nullptr : &entries_[size_t(*it)].value;
 }
 
 const TypedNode* TypedFields::find(const QString& name) const
 {
-    const auto it = m_index.constFind(name);
-    return it == m_index.constEnd() ? nullptr : &m_entries[size_t(*it)].value;
+    const auto it = index_.constFind(name);
+    return it == index_.constEnd() ? nullptr : &entries_[size_t(*it)].value;
 }
 
 TypedNode& TypedFields::set(const QString& name, TypedNode value)
 {
-    const auto it = m_index.constFind(name);
-    if (it != m_index.constEnd()) {
-        TypedNode& slot = m_entries[size_t(*it)].value;
+    const auto it = index_.constFind(name);
+    if (it != index_.constEnd()) {
+        TypedNode& slot = entries_[size_t(*it)].value;
         slot = std::move(value);
         return slot;
     }
-    m_index.insert(name, qsizetype(m_entries.size()));
-    m_entries.push_back(Entry{name, std::move(value)});
-    return m_entries.back().value;
+    index_.insert(name, qsizetype(entries_.size()));
+    entries_.push_back(Entry{name, std::move(value)});
+    return entries_.back().value;
 }
 
 void TypedFields::remove(const QString& name)
 {
-    const auto it = m_index.constFind(name);
-    if (it == m_index.constEnd())
+    const auto it = index_.constFind(name);
+    if (it == index_.constEnd())
         return;
-    Entry& entry = m_entries[size_t(*it)];
+    Entry& entry = entries_[size_t(*it)];
     entry.removed = true;
     entry.value = TypedNode();
-    m_index.erase(it);
+    index_.erase(it);
     // Removed entries keep their place until they outnumber the live ones.
-    if (m_entries.size() > 16 && qsizetype(m_entries.size()) > 2 * m_index.size())
+    if (entries_.size() > 16 && qsizetype(entries_.size()) > 2 * index_.size())
         compact();
 }
 
 void TypedFields::compact()
 {
     std::vector<Entry> kept;
-    kept.reserve(size_t(m_index.size()));
-    for (Entry& entry : m_entries) {
+    kept.reserve(size_t(index_.size()));
+    for (Entry& entry : entries_) {
         if (!entry.removed) {
-            m_index[entry.name] = qsizetype(kept.size());
+            index_[entry.name] = qsizetype(kept.size());
             kept.push_back(std::move(entry));
         }
     }
-    m_entries = std::move(kept);
+    entries_ = std::move(kept);
 }
 
 void TypedFields::reserve(qsizetype fields)
 {
-    m_entries.reserve(size_t(fields));
-    m_index.reserve(fields);
+    entries_.reserve(size_t(fields));
+    index_.reserve(fields);
 }
 
 TypedFields TypedFields::clone() const
 {
     TypedFields copy;
-    copy.reserve(m_index.size());
-    for (const Entry& entry : m_entries) {
+    copy.reserve(index_.size());
+    for (const Entry& entry : entries_) {
         if (!entry.removed)
             copy.set(entry.name, entry.value.clone());
     }
@@ -160,7 +160,7 @@ void TypedFields::writeJson(QByteArray& out, qsizetype& values) const
 {
     out += '{';
     bool first = true;
-    for (const Entry& entry : m_entries) {
+    for (const Entry& entry : entries_) {
         if (entry.removed)
             continue;
         if (!first)

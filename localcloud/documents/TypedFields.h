@@ -15,7 +15,7 @@ namespace cv::localcloud {
 class TypedFields;
 
 struct TypedNode {
-    enum class Kind { Scalar, Map, Array };
+    enum class Kind { scalar, map, array };
 
     TypedNode();
     TypedNode(TypedNode&&) noexcept;
@@ -31,7 +31,7 @@ struct TypedNode {
     // inside it.
     void writeJson(QByteArray& out, qsizetype& values) const;
 
-    Kind kind = Kind::Scalar;
+    Kind kind = Kind::scalar;
     QByteArray json;                     // Scalar: e.g. {"stringValue":"a"}
     std::unique_ptr<TypedFields> fields; // Map: never null
     std::vector<TypedNode> elements;     // Array
@@ -49,15 +49,15 @@ public:
     // Replaces a field's value where it stands, or appends the field.
     TypedNode& set(const QString& name, TypedNode value);
     void remove(const QString& name);
-    qsizetype size() const { return m_index.size(); }
-    bool isEmpty() const { return m_index.isEmpty(); }
+    qsizetype size() const { return index_.size(); }
+    bool isEmpty() const { return index_.isEmpty(); }
     TypedFields clone() const;
     void reserve(qsizetype fields);
     // Calls `visit(name, value)` for each field, in order.
     template<typename Visit>
     void forEach(Visit visit) const
     {
-        for (const Entry& entry : m_entries) {
+        for (const Entry& entry : entries_) {
             if (!entry.removed)
                 visit(entry.name, entry.value);
         }
@@ -76,8 +76,8 @@ private:
     };
     void compact();
 
-    std::vector<Entry> m_entries;
-    QHash<QString, qsizetype> m_index; // name -> position in m_entries
+    std::vector<Entry> entries_;
+    QHash<QString, qsizetype> index_; // name -> position in entries_
 };
 
 } // namespace cv::localcloud

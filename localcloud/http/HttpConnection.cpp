@@ -22,30 +22,30 @@ constexpr int kDrainMs = 5000;
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpRefusal& refusal,
                                HttpRequestParser::Limits limits, HttpServer::Timeouts timeouts, QObject* parent)
-    : QObject(parent), m_socket(socket), m_handler(handler), m_refusal(refusal), m_parser(limits), m_limits(limits),
-      m_timeouts(timeouts), m_peer(socket->peerAddress().toString())
+    : QObject(parent), socket_(socket), handler_(handler), refusal_(refusal), parser_(limits), limits_(limits),
+      timeouts_(timeouts), peer_(socket->peerAddress().toString())
 {
-    m_socket->setParent(this);
-    m_socket->setReadBufferSize(kSocketReadBuffer);
-    for (QTimer* timer : {&m_idleTimer, &m_requestTimer, &m_outputTimer})
+    socket_->setParent(this);
+    socket_->setReadBufferSize(kSocketReadBuffer);
+    for (QTimer* timer : {&idleTimer_, &requestTimer_, &outputTimer_})
         timer->setSingleShot(true);
-    m_idleTimer.setInterval(timeouts.idleMs);
-    m_requestTimer.setInterval(timeouts.requestMs);
-    m_outputTimer.setInterval(timeouts.requestMs);
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] {
-        if (m_closing)
-            m_socket->abort();
+    idleTimer_.setInterval(timeouts.idleMs);
+    requestTimer_.setInterval(timeouts.requestMs);
+    outputTimer_.setInterval(timeouts.requestMs);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] {
+        if (closing_)
+            socket_->abort();
         else
             closeAfterWriting();
     });
-    connect(&m_requestTimer, &QTimer::timeout, this,
+    connect(&requestTimer_, &QTimer::timeout, this,
             [this] { refuse(408, "the request did not arrive whole within the request timeout"); });
-    connect(&m_outputTimer, &QTimer::timeout, this, [this] { m_socket->abort(); });
-    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::written);
-    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (m_socket->state() == QAbstractSocket::UnconnectedState)
+    connect(&outputTimer_, &QTimer::timeout, this, [this] { socket_->abort(); });
+    connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
+    connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::written);
+    connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (socket_->state() == QAbstractSocket::UnconnectedState)
             deleteLater();
     });
     updateTimers();
@@ -54,34 +54,34 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const HttpHandler& handler, c
 
 bool HttpConnection::usable() const
 {
-    return m_socket->isOpen() && m_socket->state() == QAbstractSocket::ConnectedState;
+    return socket_->isOpen() && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
 void HttpConnection::readAvailable()
 {
     if (!usable())
         return;
-    if (m_draining) {
-        m_socket->readAll();
+    if (draining_) {
+        socket_->readAll();
         return;
     }
-    if (m_closing)
+    if (closing_)
         return;
     // Take no more than one whole request can need; the rest waits in the socket, and
     // past its buffer the kernel's window holds the client back.
-    const qint64 room = m_limits.maxHeadBytes + m_limits.maxBodyBytes - m_parser.bufferedBytes();
-    if (room > 0 && m_socket->bytesAvailable() > 0)
-        m_parser.append(m_socket->read(std::min(room, m_socket->bytesAvailable())));
+    const qint64 room = limits_.maxHeadBytes + limits_.maxBodyBytes - parser_.bufferedBytes();
+    if (room > 0 && socket_->bytesAvailable() > 0)
+        parser_.append(socket_->read(std::min(room, socket_->bytesAvailable())));
     process();
 }
 
 void HttpConnection::scheduleProcess()
 {
-    if (m_scheduled)
+    if (scheduled_)
         return;
-    m_scheduled = true;
+    scheduled_ = true;
     QMetaObject::invokeMethod(this, [this] {
-        m_scheduled = false;
+        scheduled_ = false;
         readAvailable();
     }, Qt::QueuedConnection);
 }
@@ -89,27 +89,27 @@ void HttpConnection::scheduleProcess()
 void HttpConnection::process()
 {
     // One request per pass; the rest after the other connections have had theirs.
-    while (!m_busy && !m_closing && m_socket->bytesToWrite() <= kOutputBound) {
-        switch (m_parser.advance()) {
-        case HttpRequestParser::Status::Incomplete:
+    while (!busy_ && !closing_ && socket_->bytesToWrite() <= kOutputBound) {
+        switch (parser_.advance()) {
+        case HttpRequestParser::Status::incomplete:
             updateTimers();
             return;
-        case HttpRequestParser::Status::HeadReady:
-            if (m_parser.expectsContinue())
-                m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        case HttpRequestParser::Status::headReady:
+            if (parser_.expectsContinue())
+                socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
             break;
-        case HttpRequestParser::Status::Failed:
-            refuse(m_parser.failureStatus(), m_parser.failureReason());
+        case HttpRequestParser::Status::failed:
+            refuse(parser_.failureStatus(), parser_.failureReason());
             return;
-        case HttpRequestParser::Status::Complete: {
-            HttpRequest request = m_parser.takeRequest();
-            request.peerAddress = m_peer;
-            m_keepAlive = request.keepAlive();
-            m_busy = true;
+        case HttpRequestParser::Status::complete: {
+            HttpRequest request = parser_.takeRequest();
+            request.peerAddress = peer_;
+            keepAlive_ = request.keepAlive();
+            busy_ = true;
             updateTimers();
-            const quint64 sequence = ++m_sequence;
+            const quint64 sequence = ++sequence_;
             QPointer<HttpConnection> self(this);
-            m_handler(std::move(request), [self, sequence](HttpResponse response) {
+            handler_(std::move(request), [self, sequence](HttpResponse response) {
                 if (self)
                     self->respond(sequence, std::move(response));
             });
@@ -122,77 +122,77 @@ void HttpConnection::process()
 
 void HttpConnection::respond(quint64 sequence, HttpResponse response)
 {
-    if (!m_busy || sequence != m_sequence)
+    if (!busy_ || sequence != sequence_)
         return; // answered twice
-    m_busy = false;
+    busy_ = false;
     if (!usable())
         return;
-    const bool keepAlive = m_keepAlive && !response.closeConnection;
-    m_socket->write(response.serialize(keepAlive));
+    const bool keepAlive = keepAlive_ && !response.closeConnection;
+    socket_->write(response.serialize(keepAlive));
     // Sent now rather than on the next pass of the loop.
-    m_socket->flush();
+    socket_->flush();
     if (!keepAlive) {
         closeAfterWriting();
         return;
     }
     updateTimers();
     // What the client sent meanwhile is handled after this call has returned to its caller.
-    if (m_parser.bufferedBytes() > 0 || m_socket->bytesAvailable() > 0)
+    if (parser_.bufferedBytes() > 0 || socket_->bytesAvailable() > 0)
         scheduleProcess();
 }
 
 void HttpConnection::written()
 {
-    if (m_socket->bytesToWrite() > 0)
-        m_outputTimer.start(); // it moves: the client reads
+    if (socket_->bytesToWrite() > 0)
+        outputTimer_.start(); // it moves: the client reads
     else
-        m_outputTimer.stop();
-    if (!m_busy && !m_closing && m_socket->bytesToWrite() <= kOutputBound
-        && (m_parser.bufferedBytes() > 0 || m_socket->bytesAvailable() > 0))
+        outputTimer_.stop();
+    if (!busy_ && !closing_ && socket_->bytesToWrite() <= kOutputBound
+        && (parser_.bufferedBytes() > 0 || socket_->bytesAvailable() > 0))
         scheduleProcess();
     updateTimers();
 }
 
 void HttpConnection::updateTimers()
 {
-    if (m_closing) {
-        m_requestTimer.stop();
+    if (closing_) {
+        requestTimer_.stop();
         return;
     }
-    const bool outputPending = m_socket->bytesToWrite() > 0;
-    if (outputPending && !m_outputTimer.isActive())
-        m_outputTimer.start();
+    const bool outputPending = socket_->bytesToWrite() > 0;
+    if (outputPending && !outputTimer_.isActive())
+        outputTimer_.start();
     else if (!outputPending)
-        m_outputTimer.stop();
+        outputTimer_.stop();
     // A request is on its way while bytes of it wait in the parser and it is not ours yet.
-    const bool receiving = !m_busy && m_parser.bufferedBytes() > 0 && !outputPending;
-    if (receiving && !m_requestTimer.isActive())
-        m_requestTimer.start();
+    const bool receiving = !busy_ && parser_.bufferedBytes() > 0 && !outputPending;
+    if (receiving && !requestTimer_.isActive())
+        requestTimer_.start();
     else if (!receiving)
-        m_requestTimer.stop();
-    const bool idle = !m_busy && !receiving && !outputPending && m_parser.bufferedBytes() == 0;
-    if (idle && !m_idleTimer.isActive())
-        m_idleTimer.start();
+        requestTimer_.stop();
+    const bool idle = !busy_ && !receiving && !outputPending && parser_.bufferedBytes() == 0;
+    if (idle && !idleTimer_.isActive())
+        idleTimer_.start();
     else if (!idle)
-        m_idleTimer.stop();
+        idleTimer_.stop();
 }
 
 void HttpConnection::refuse(int status, const QByteArray& reason)
 {
-    if (m_closing || !usable())
+    if (closing_ || !usable())
         return;
-    const HttpResponse response = m_refusal(m_parser.current(), status, reason);
-    m_socket->write(response.serialize(false));
+    const HttpResponse response = refusal_(parser_.current(), status, reason);
+    socket_->write(response.serialize(false));
     drainAndClose();
 }
 
 void HttpConnection::closeAfterWriting()
 {
-    m_closing = true;
+    closing_ = true;
     updateTimers();
-    m_idleTimer.setInterval(kDrainMs);
-    m_idleTimer.start();
-    m_socket->disconnectFromHost();
+    idleTimer_.setInterval(kDrainMs);
+    idleTimer_.start();
+    socket_->disconnectFromHost();
 }
 
 } // namespace cv::localcloud
@@ -204,22 +204,22 @@ void HttpConnection::drainAndClose()
 #if defined(Q_OS_UNIX)
     // Closing with unread input makes the kernel send a reset, which can overtake the
     // refusal. Half-close instead once it is written, and drop input until the client goes.
-    m_closing = true;
-    m_draining = true;
+    closing_ = true;
+    draining_ = true;
     updateTimers();
-    m_idleTimer.setInterval(kDrainMs);
-    m_idleTimer.start();
+    idleTimer_.setInterval(kDrainMs);
+    idleTimer_.start();
     auto shutDownWhenWritten = [this] {
-        if (usable() && m_socket->bytesToWrite() == 0 && !m_halfClosed) {
-            m_halfClosed = true;
-            ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+        if (usable() && socket_->bytesToWrite() == 0 && !halfClosed_) {
+            halfClosed_ = true;
+            ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
         }
     };
-    connect(m_socket, &QTcpSocket::bytesWritten, this, shutDownWhenWritten);
-    m_socket->flush();
+    connect(socket_, &QTcpSocket::bytesWritten, this, shutDownWhenWritten);
+    socket_->flush();
     shutDownWhenWritten();
     if (usable())
-        m_socket->readAll();
+        socket_->readAll();
 #else
     closeAfterWriting();
 #endif

@@ -37,23 +37,23 @@ private:
     void updateTimers();
     bool usable() const;
 
-    QTcpSocket* m_socket;
-    const HttpHandler& m_handler;
-    const HttpRefusal& m_refusal;
-    HttpRequestParser m_parser;
-    HttpRequestParser::Limits m_limits;
-    HttpServer::Timeouts m_timeouts;
-    QTimer m_idleTimer;    // nothing to do: close
-    QTimer m_requestTimer; // a request begun but not complete: refuse with 408
-    QTimer m_outputTimer;  // answers unsent and the client reads none of them: drop
-    QString m_peer;
-    quint64 m_sequence = 0;
-    bool m_busy = false;
-    bool m_scheduled = false;
-    bool m_keepAlive = true;
-    bool m_closing = false;
-    bool m_draining = false;
-    bool m_halfClosed = false;
+    QTcpSocket* socket_;
+    const HttpHandler& handler_;
+    const HttpRefusal& refusal_;
+    HttpRequestParser parser_;
+    HttpRequestParser::Limits limits_;
+    HttpServer::Timeouts timeouts_;
+    QTimer idleTimer_;    // nothing to do: close
+    QTimer requestTimer_; // a request begun but not complete: refuse with 408
+    QTimer outputTimer_;  // answers unsent and the client reads none of them: drop
+    QString peer_;
+    quint64 sequence_ = 0;
+    bool busy_ = false;
+    bool scheduled_ = false;
+    bool keepAlive_ = true;
+    bool closing_ = false;
+    bool draining_ = false;
+    bool halfClosed_ = false;
 };
 
 } // namespace cv::localcloud

@@ -67,67 +67,67 @@ bool isValidFieldValue(QByteArrayView value)
 
 HttpRequestParser::HttpRequestParser() : HttpRequestParser(Limits{}) {}
 
-HttpRequestParser::HttpRequestParser(Limits limits) : m_limits(limits) {}
+HttpRequestParser::HttpRequestParser(Limits limits) : limits_(limits) {}
 
 void HttpRequestParser::append(QByteArrayView bytes)
 {
-    if (m_failureStatus == 0)
-        m_buffer.append(bytes);
+    if (failureStatus_ == 0)
+        buffer_.append(bytes);
 }
 
 HttpRequestParser::Status HttpRequestParser::fail(int status, const char* reason)
 {
-    m_failureStatus = status;
-    m_failureReason = reason;
-    m_buffer.clear();
-    return Status::Failed;
+    failureStatus_ = status;
+    failureReason_ = reason;
+    buffer_.clear();
+    return Status::failed;
 }
 
 bool HttpRequestParser::expectsContinue() const
 {
-    return m_headParsed && m_request.version == "HTTP/1.1"
-        && m_request.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0;
+    return headParsed_ && request_.version == "HTTP/1.1"
+        && request_.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0;
 }
 
 HttpRequestParser::Status HttpRequestParser::advance()
 {
-    if (m_failureStatus != 0)
-        return Status::Failed;
-    if (!m_headParsed) {
+    if (failureStatus_ != 0)
+        return Status::failed;
+    if (!headParsed_) {
         // Some clients send a stray CRLF after a body; a server may skip it.
         qsizetype skip = 0;
-        while (skip + 1 < m_buffer.size() && m_buffer[skip] == '\r' && m_buffer[skip + 1] == '\n')
+        while (skip + 1 < buffer_.size() && buffer_[skip] == '\r' && buffer_[skip + 1] == '\n')
             skip += 2;
         if (skip > 0) {
-            m_buffer.remove(0, skip);
-            m_searchedUpTo = std::max<qsizetype>(0, m_searchedUpTo - skip);
+            buffer_.remove(0, skip);
+            searchedUpTo_ = std::max<qsizetype>(0, searchedUpTo_ - skip);
         }
         // Only what arrived since the last look can complete the head.
-        const qsizetype headEnd = find(m_buffer, "\r\n\r\n", std::max<qsizetype>(0, m_searchedUpTo - 3));
-        m_searchedUpTo = m_buffer.size();
+        const qsizetype headEnd = find(buffer_, "\r\n\r\n", std::max<qsizetype>(0, searchedUpTo_ - 3));
+        searchedUpTo_ = buffer_.size();
         if (headEnd < 0) {
-            if (m_buffer.size() > m_limits.maxHeadBytes)
+            if (buffer_.size() > limits_.maxHeadBytes)
                 return fail(431, "request head too large");
-            return Status::Incomplete;
+            return Status::incomplete;
         }
-        if (headEnd + 4 > m_limits.maxHeadBytes)
+        if (headEnd + 4 > limits_.maxHeadBytes)
             return fail(431, "request head too large");
-        if (parseHead(headEnd) == Status::Failed)
-            return Status::Failed;
-        m_headParsed = true;
-        m_bodyOffset = headEnd + 4;
-        if (m_buffer.size() - m_bodyOffset < m_contentLength)
-            return Status::HeadReady;
+        if (parseHead(headEnd) == Status::failed)
+            return Status::failed;
+        headParsed_ = true;
+        bodyOffset_ = headEnd + 4;
+        if (buffer_.size() - bodyOffset_ < contentLength_)
+            return Status::headReady;
     }
-    if (m_buffer.size() - m_bodyOffset >= m_contentLength)
-        return Status::Complete;
-    return Status::Incomplete;
+    if (buffer_.size() - bodyOffset_ >= contentLength_)
+        return Status::complete;
+    return Status::incomplete;
 }
 
 HttpRequestParser::Status HttpRequestParser::parseHead(qsizetype headEnd)
 {
-    m_request = HttpRequest{};
-    const QByteArrayView head(m_buffer.constData(), headEnd);
+    request_ = HttpRequest{};
+    const QByteArrayView head(buffer_.constData(), headEnd);
     qsizetype lineStart = 0;
     auto nextLine = [&]() -> QByteArrayView {
         const qsizetype lineEnd = find(head, "\r\n", lineStart);
@@ -152,12 +152,12 @@ HttpRequestParser::Status HttpRequestParser::parseHead(qsizetype headEnd)
             return fail(505, "HTTP version not supported");
         return fail(400, "malformed request line");
     }
-    m_request.method = method.toByteArray();
-    m_request.target = target.toByteArray();
-    m_request.version = version.toByteArray();
+    request_.method = method.toByteArray();
+    request_.target = target.toByteArray();
+    request_.version = version.toByteArray();
 
     bool haveLength = false;
-    m_contentLength = 0;
+    contentLength_ = 0;
     while (lineStart < head.size()) {
         const QByteArrayView line = nextLine();
         if (line.isEmpty())
@@ -170,7 +170,7 @@ HttpRequestParser::Status HttpRequestParser::parseHead(qsizetype headEnd)
         const QByteArray value = line.sliced(colon + 1).toByteArray().trimmed();
         if (!isValidFieldValue(value))
             return fail(400, "malformed header value");
-        if (m_request.headers.size() >= m_limits.maxHeaders)
+        if (request_.headers.size() >= limits_.maxHeaders)
             return fail(431, "too many headers");
         const QByteArray name = line.first(colon).toByteArray().toLower();
         if (name == "transfer-encoding")
@@ -183,28 +183,28 @@ HttpRequestParser::Status HttpRequestParser::parseHead(qsizetype headEnd)
                     return fail(400, "malformed Content-Length");
             }
             const qsizetype length = value.toLongLong();
-            if (haveLength && length != m_contentLength)
+            if (haveLength && length != contentLength_)
                 return fail(400, "conflicting Content-Length");
             haveLength = true;
-            m_contentLength = length;
+            contentLength_ = length;
         }
-        m_request.headers.append({name, value});
+        request_.headers.append({name, value});
     }
-    if (m_contentLength > m_limits.maxBodyBytes)
+    if (contentLength_ > limits_.maxBodyBytes)
         return fail(413, "request body too large");
-    return Status::Incomplete;
+    return Status::incomplete;
 }
 
 HttpRequest HttpRequestParser::takeRequest()
 {
-    HttpRequest request = std::move(m_request);
-    request.body = m_buffer.mid(m_bodyOffset, m_contentLength);
-    m_buffer.remove(0, m_bodyOffset + m_contentLength);
-    m_request = HttpRequest{};
-    m_headParsed = false;
-    m_bodyOffset = 0;
-    m_contentLength = 0;
-    m_searchedUpTo = 0;
+    HttpRequest request = std::move(request_);
+    request.body = buffer_.mid(bodyOffset_, contentLength_);
+    buffer_.remove(0, bodyOffset_ + contentLength_);
+    request_ = HttpRequest{};
+    headParsed_ = false;
+    bodyOffset_ = 0;
+    contentLength_ = 0;
+    searchedUpTo_ = 0;
     return request;
 }
 

@@ -18,10 +18,10 @@ public:
     };
 
     enum class Status {
-        Incomplete, // more bytes needed
-        HeadReady,  // head parsed, body still to come (reported once per request)
-        Complete,   // takeRequest() hands it over
-        Failed,     // failureStatus() says why; the connection cannot be reused
+        incomplete, // more bytes needed
+        headReady,  // head parsed, body still to come (reported once per request)
+        complete,   // takeRequest() hands it over
+        failed,     // failureStatus() says why; the connection cannot be reused
     };
 
     HttpRequestParser();
@@ -32,29 +32,29 @@ public:
 
     // The head parsed so far (method, target, headers); valid from HeadReady on, and on
     // Failed when the head itself was fine (e.g. a body over the limit).
-    const HttpRequest& current() const { return m_request; }
+    const HttpRequest& current() const { return request_; }
     bool expectsContinue() const;
 
     // After Complete: the request; the parser moves on to the next one in the buffer.
     HttpRequest takeRequest();
 
-    int failureStatus() const { return m_failureStatus; }
-    const QByteArray& failureReason() const { return m_failureReason; }
-    qsizetype bufferedBytes() const { return m_buffer.size(); }
+    int failureStatus() const { return failureStatus_; }
+    const QByteArray& failureReason() const { return failureReason_; }
+    qsizetype bufferedBytes() const { return buffer_.size(); }
 
 private:
     Status fail(int status, const char* reason);
     Status parseHead(qsizetype headEnd);
 
-    Limits m_limits;
-    QByteArray m_buffer;
-    HttpRequest m_request;
-    bool m_headParsed = false;
-    qsizetype m_bodyOffset = 0;
-    qsizetype m_contentLength = 0;
-    qsizetype m_searchedUpTo = 0; // the head's end was looked for in the buffer up to here
-    int m_failureStatus = 0;
-    QByteArray m_failureReason;
+    Limits limits_;
+    QByteArray buffer_;
+    HttpRequest request_;
+    bool headParsed_ = false;
+    qsizetype bodyOffset_ = 0;
+    qsizetype contentLength_ = 0;
+    qsizetype searchedUpTo_ = 0; // the head's end was looked for in the buffer up to here
+    int failureStatus_ = 0;
+    QByteArray failureReason_;
 };
 
 } // namespace cv::localcloud

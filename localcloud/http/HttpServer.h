@@ -34,15 +34,15 @@ public:
 
     HttpServer(HttpHandler handler, HttpRefusal refusal, QObject* parent = nullptr);
 
-    void setLimits(HttpRequestParser::Limits limits) { m_limits = limits; }
-    void setTimeouts(Timeouts timeouts) { m_timeouts = timeouts; }
+    void setLimits(HttpRequestParser::Limits limits) { limits_ = limits; }
+    void setTimeouts(Timeouts timeouts) { timeouts_ = timeouts; }
     // Connections past this many are answered 503 and closed.
-    void setMaxConnections(int count) { m_maxConnections = count; }
+    void setMaxConnections(int count) { maxConnections_ = count; }
 
     // Loopback only. Port 0 picks a free one.
     bool listen(quint16 port);
     quint16 port() const;
-    QString errorString() const { return m_error; }
+    QString errorString() const { return error_; }
     void close();
     ~HttpServer() override;
 
@@ -52,17 +52,17 @@ private:
 
     // The listening socket is ours rather than QTcpServer's: out of descriptors, accept()
     // must stop being retried until some close, and QTcpServer keeps retrying.
-    int m_listener = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    QString m_error;
-    HttpHandler m_handler;
-    HttpRefusal m_refusal;
-    HttpRequestParser::Limits m_limits;
-    Timeouts m_timeouts;
-    int m_maxConnections = 1000;
-    int m_open = 0;
-    QTimer m_acceptBackoff;
-    int m_backoffMs = 0;
+    int listener_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QString error_;
+    HttpHandler handler_;
+    HttpRefusal refusal_;
+    HttpRequestParser::Limits limits_;
+    Timeouts timeouts_;
+    int maxConnections_ = 1000;
+    int open_ = 0;
+    QTimer acceptBackoff_;
+    int backoffMs_ = 0;
 };
 
 } // namespace cv::localcloud

@@ -61,37 +61,37 @@ std::unique_ptr<LocalCloudService> LocalCloudService::create(const ServiceConfig
 }
 
 LocalCloudService::LocalCloudService(std::unique_ptr<Database> database, const ServiceConfig& config, QByteArray secret)
-    : m_database(std::move(database)), m_config(config), m_tokens(std::move(secret), config.projectId),
-      m_auth(std::make_unique<AuthService>(*m_database, m_tokens, PasswordHasher(config.hashCost), config.clock)),
-      m_documents(*m_database, m_tokens, config.clock),
-      m_server([this](HttpRequest request, HttpResponder respond) { handle(request, respond); }, &LocalCloudService::refusal)
+    : database_(std::move(database)), config_(config), tokens_(std::move(secret), config.projectId),
+      auth_(std::make_unique<AuthService>(*database_, tokens_, PasswordHasher(config.hashCost), config.clock)),
+      documents_(*database_, tokens_, config.clock),
+      server_([this](HttpRequest request, HttpResponder respond) { handle(request, respond); }, &LocalCloudService::refusal)
 {
-    m_documents.setProfileRule(config.profileRule);
-    m_server.setTimeouts(config.timeouts);
-    m_server.setMaxConnections(config.maxConnections);
+    documents_.setProfileRule(config.profileRule);
+    server_.setTimeouts(config.timeouts);
+    server_.setMaxConnections(config.maxConnections);
 }
 
 LocalCloudService::~LocalCloudService()
 {
-    m_server.close();
+    server_.close();
     // Hashing in flight finishes before the database it answers into goes away.
-    m_auth.reset();
+    auth_.reset();
 }
 
 bool LocalCloudService::listen(quint16 port, QString* error)
 {
-    if (!m_server.listen(port)) {
-        *error = m_server.errorString();
+    if (!server_.listen(port)) {
+        *error = server_.errorString();
         return false;
     }
-    setLinkBase(QStringLiteral("http://127.0.0.1:%1").arg(m_server.port()));
+    setLinkBase(QStringLiteral("http://127.0.0.1:%1").arg(server_.port()));
     return true;
 }
 
 void LocalCloudService::handle(const HttpRequest& request, const HttpResponder& respond)
 {
-    if (m_requestObserver)
-        m_requestObserver(request);
+    if (requestObserver_)
+        requestObserver_(request);
     try {
         route(request, respond);
     } catch (const DatabaseError& failure) {
@@ -118,43 +118,43 @@ void LocalCloudService::route(const HttpRequest& request, const HttpResponder& r
 
 void LocalCloudService::accounts(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond)
 {
-    m_auth->handleAccounts(match.rest.join(QLatin1Char('/')), request, respond);
+    auth_->handleAccounts(match.rest.join(QLatin1Char('/')), request, respond);
 }
 
 void LocalCloudService::tokenRefresh(const PathMatch&, const HttpRequest& request, const HttpResponder& respond)
 {
-    m_auth->handleTokenRefresh(request, respond);
+    auth_->handleTokenRefresh(request, respond);
 }
 
 void LocalCloudService::actionLink(const PathMatch&, const HttpRequest& request, const HttpResponder& respond)
 {
-    respond(m_auth->applyActionLink(request));
+    respond(auth_->applyActionLink(request));
 }
 
 void LocalCloudService::oobCodes(const PathMatch& match, const HttpRequest&, const HttpResponder& respond)
 {
-    if (match.values[0] != m_config.projectId)
+    if (match.values[0] != config_.projectId)
         return respond(notFound());
-    respond(m_auth->listOobCodes());
+    respond(auth_->listOobCodes());
 }
 
 void LocalCloudService::commit(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond)
 {
     if (auto refused = otherDatabase(match.values[0], match.values[1]))
         return respond(std::move(*refused));
-    m_documents.commit(request, respond);
+    documents_.commit(request, respond);
 }
 
 void LocalCloudService::readDocument(const PathMatch& match, const HttpRequest& request, const HttpResponder& respond)
 {
     if (auto refused = otherDatabase(match.values[0], match.values[1]))
         return respond(std::move(*refused));
-    respond(m_documents.read(match.rest, request));
+    respond(documents_.read(match.rest, request));
 }
 
 std::optional<HttpResponse> LocalCloudService::otherDatabase(const QString& project, const QString& database) const
 {
-    if (project != m_config.projectId)
+    if (project != config_.projectId)
         return statusError(403, QStringLiteral("PERMISSION_DENIED"),
                            QStringLiteral("Permission denied on resource project %1.").arg(project));
     if (database != QLatin1String("(default)"))
@@ -170,7 +170,7 @@ LocalCloudService::RefusalShape LocalCloudService::refusalShape(const QByteArray
         if (matchPath(route.pattern, segments))
             return route.refusals;
     }
-    return RefusalShape::googleApi;
+    return RefusalShape::statusErrors;
 }
 
 HttpResponse LocalCloudService::refusal(const HttpRequest& head, int status, const QByteArray& reason)
@@ -183,7 +183,7 @@ HttpResponse LocalCloudService::refusal(const HttpRequest& head, int status, con
         response = statusError(status, QStringLiteral("DEADLINE_EXCEEDED"), message);
     else if (status == 503)
         response = statusError(status, QStringLiteral("UNAVAILABLE"), message);
-    else if (refusalShape(head.path()) == RefusalShape::identityToolkit)
+    else if (refusalShape(head.path()) == RefusalShape::authErrors)
         response = authBadRequest(message, status);
     else
         response = statusError(status, QStringLiteral("INVALID_ARGUMENT"), message);

@@ -24,7 +24,7 @@ namespace cv::localcloud {
 struct ServiceConfig {
     QString databasePath = QStringLiteral(":memory:");
     QString projectId = QStringLiteral("demo-corvalind");
-    PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
+    PasswordHasher::Cost hashCost = PasswordHasher::Cost::interactive;
     // Whether writes must keep to the profile's keys and types, as the deployed rules check.
     bool profileRule = true;
     // Microseconds since the epoch; empty means the system clock.
@@ -40,15 +40,15 @@ public:
     ~LocalCloudService() override;
 
     bool listen(quint16 port, QString* error);
-    quint16 port() const { return m_server.port(); }
-    void close() { m_server.close(); }
+    quint16 port() const { return server_.port(); }
+    void close() { server_.close(); }
     // Called for every verification link made; the link is meant to be shown.
-    void setLinkSink(AuthService::LinkSink sink) { m_auth->setLinkSink(std::move(sink)); }
+    void setLinkSink(AuthService::LinkSink sink) { auth_->setLinkSink(std::move(sink)); }
     // "http://127.0.0.1:<port>": set by listen(), settable for tests that call handle().
-    void setLinkBase(const QString& base) { m_auth->setLinkBase(base); }
+    void setLinkBase(const QString& base) { auth_->setLinkBase(base); }
 
     // Sees every request before it is answered (method and path only are meant to be logged).
-    void setRequestObserver(std::function<void(const HttpRequest&)> observer) { m_requestObserver = std::move(observer); }
+    void setRequestObserver(std::function<void(const HttpRequest&)> observer) { requestObserver_ = std::move(observer); }
 
     // Answers one request, now or later, exactly once.
     void handle(const HttpRequest& request, const HttpResponder& respond);
@@ -58,7 +58,7 @@ public:
 private:
     using RouteHandler = void (LocalCloudService::*)(const PathMatch&, const HttpRequest&, const HttpResponder&);
     // How the HTTP layer's refusals of requests to a route are answered.
-    enum class RefusalShape { identityToolkit, googleApi };
+    enum class RefusalShape { authErrors, statusErrors };
     struct Route {
         QByteArrayView method;
         QByteArrayView pattern;
@@ -81,13 +81,13 @@ private:
     // The refusal for a project or database other than this service's, if it is one.
     std::optional<HttpResponse> otherDatabase(const QString& project, const QString& database) const;
 
-    std::unique_ptr<Database> m_database;
-    ServiceConfig m_config;
-    IdTokens m_tokens;
-    std::unique_ptr<AuthService> m_auth;
-    DocumentService m_documents;
-    HttpServer m_server;
-    std::function<void(const HttpRequest&)> m_requestObserver;
+    std::unique_ptr<Database> database_;
+    ServiceConfig config_;
+    IdTokens tokens_;
+    std::unique_ptr<AuthService> auth_;
+    DocumentService documents_;
+    HttpServer server_;
+    std::function<void(const HttpRequest&)> requestObserver_;
 };
 
 } // namespace cv::localcloud

@@ -13,7 +13,7 @@
 
 namespace cv::localcloud {
 
-enum class JsonType { String, Bool, Object, Array, Any };
+enum class JsonType { string, boolean, object, array, any };
 
 struct KnownField {
     QLatin1String name;

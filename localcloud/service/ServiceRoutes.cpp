@@ -8,13 +8,13 @@ std::span<const LocalCloudService::Route> LocalCloudService::routes()
 {
     using enum RefusalShape;
     static constexpr Route table[] = {
-        {"POST", "/identitytoolkit.googleapis.com/v1/accounts:{verb...}", &LocalCloudService::accounts, identityToolkit},
-        {"POST", "/securetoken.googleapis.com/v1/token", &LocalCloudService::tokenRefresh, googleApi},
-        {"GET", "/emulator/action", &LocalCloudService::actionLink, googleApi},
-        {"GET", "/emulator/v1/projects/{project}/oobCodes", &LocalCloudService::oobCodes, googleApi},
-        {"POST", "/v1/projects/{project}/databases/{database}/documents:commit", &LocalCloudService::commit, googleApi},
+        {"POST", "/identitytoolkit.googleapis.com/v1/accounts:{verb...}", &LocalCloudService::accounts, authErrors},
+        {"POST", "/securetoken.googleapis.com/v1/token", &LocalCloudService::tokenRefresh, statusErrors},
+        {"GET", "/emulator/action", &LocalCloudService::actionLink, statusErrors},
+        {"GET", "/emulator/v1/projects/{project}/oobCodes", &LocalCloudService::oobCodes, statusErrors},
+        {"POST", "/v1/projects/{project}/databases/{database}/documents:commit", &LocalCloudService::commit, statusErrors},
         {"GET", "/v1/projects/{project}/databases/{database}/documents/{path...}", &LocalCloudService::readDocument,
-         googleApi},
+         statusErrors},
     };
     return table;
 }

@@ -19,7 +19,7 @@ signals:
     void stopRequested(int signalNumber);
 
 private:
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 } // namespace cv::localcloud

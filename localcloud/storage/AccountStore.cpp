@@ -6,7 +6,7 @@ namespace cv::localcloud {
 
 std::optional<Account> AccountStore::findOne(const char* sql, const QString& key)
 {
-    Database::Statement statement = m_database.prepare(sql);
+    Database::Statement statement = database_.prepare(sql);
     statement.bind(1, key);
     if (!statement.next())
         return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<Account> AccountStore::findByUid(const QString& uid)
 bool AccountStore::insert(const Account& account)
 {
     try {
-        m_database
+        database_
             .prepare("INSERT INTO accounts (uid, email, password_hash, email_verified, created_at_ms, "
                      "password_updated_at_ms, last_login_at_ms, last_refresh_at_ms) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
@@ -64,29 +64,29 @@ bool AccountStore::insert(const Account& account)
 
 void AccountStore::recordLogin(const QString& uid, qint64 atMs)
 {
-    m_database.prepare("UPDATE accounts SET last_login_at_ms = ?2 WHERE uid = ?1").bind(1, uid).bind(2, atMs).run();
+    database_.prepare("UPDATE accounts SET last_login_at_ms = ?2 WHERE uid = ?1").bind(1, uid).bind(2, atMs).run();
 }
 
 void AccountStore::recordRefresh(const QString& uid, qint64 atMs)
 {
-    m_database.prepare("UPDATE accounts SET last_refresh_at_ms = ?2 WHERE uid = ?1").bind(1, uid).bind(2, atMs).run();
+    database_.prepare("UPDATE accounts SET last_refresh_at_ms = ?2 WHERE uid = ?1").bind(1, uid).bind(2, atMs).run();
 }
 
 void AccountStore::markEmailVerified(const QString& uid)
 {
-    m_database.prepare("UPDATE accounts SET email_verified = 1 WHERE uid = ?1").bind(1, uid).run();
+    database_.prepare("UPDATE accounts SET email_verified = 1 WHERE uid = ?1").bind(1, uid).run();
 }
 
 void AccountStore::addRefreshToken(const QByteArray& tokenHash, const RefreshGrant& grant, qint64 atMs)
 {
-    m_database
+    database_
         .prepare("INSERT INTO refresh_tokens (token_hash, uid, auth_time_s, created_at_ms) VALUES (?1, ?2, ?3, ?4)")
         .bind(1, tokenHash)
         .bind(2, grant.uid)
         .bind(3, grant.authTimeS)
         .bind(4, atMs)
         .run();
-    m_database
+    database_
         .prepare("DELETE FROM refresh_tokens WHERE uid = ?1 AND rowid NOT IN "
                  "(SELECT rowid FROM refresh_tokens WHERE uid = ?1 ORDER BY rowid DESC LIMIT ?2)")
         .bind(1, grant.uid)
@@ -96,7 +96,7 @@ void AccountStore::addRefreshToken(const QByteArray& tokenHash, const RefreshGra
 
 std::optional<RefreshGrant> AccountStore::findRefreshToken(const QByteArray& tokenHash)
 {
-    Database::Statement statement = m_database.prepare("SELECT uid, auth_time_s FROM refresh_tokens WHERE token_hash = ?1");
+    Database::Statement statement = database_.prepare("SELECT uid, auth_time_s FROM refresh_tokens WHERE token_hash = ?1");
     statement.bind(1, tokenHash);
     if (!statement.next())
         return std::nullopt;
@@ -105,7 +105,7 @@ std::optional<RefreshGrant> AccountStore::findRefreshToken(const QByteArray& tok
 
 void AccountStore::addOobCode(const OobCode& code, qint64 atMs)
 {
-    m_database
+    database_
         .prepare("INSERT INTO oob_codes (code, uid, email, request_type, link, created_at_ms) "
                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
         .bind(1, code.code)
@@ -115,13 +115,13 @@ void AccountStore::addOobCode(const OobCode& code, qint64 atMs)
         .bind(5, code.link)
         .bind(6, atMs)
         .run();
-    m_database
+    database_
         .prepare("DELETE FROM oob_codes WHERE uid = ?1 AND rowid NOT IN "
                  "(SELECT rowid FROM oob_codes WHERE uid = ?1 ORDER BY rowid DESC LIMIT ?2)")
         .bind(1, code.uid)
         .bind(2, qint64(limits::kMaxOobCodesPerAccount))
         .run();
-    m_database
+    database_
         .prepare("DELETE FROM oob_codes WHERE rowid NOT IN (SELECT rowid FROM oob_codes ORDER BY rowid DESC LIMIT ?1)")
         .bind(1, qint64(limits::kMaxOobCodes))
         .run();
@@ -132,13 +132,13 @@ std::optional<OobCode> AccountStore::takeOobCode(const QString& code)
     std::optional<OobCode> found;
     {
         Database::Statement statement =
-            m_database.prepare("SELECT code, uid, email, request_type, link FROM oob_codes WHERE code = ?1");
+            database_.prepare("SELECT code, uid, email, request_type, link FROM oob_codes WHERE code = ?1");
         statement.bind(1, code);
         if (!statement.next())
             return std::nullopt;
         found = OobCode{statement.text(0), statement.text(1), statement.text(2), statement.text(3), statement.text(4)};
     }
-    m_database.prepare("DELETE FROM oob_codes WHERE code = ?1").bind(1, code).run();
+    database_.prepare("DELETE FROM oob_codes WHERE code = ?1").bind(1, code).run();
     return found;
 }
 
@@ -146,7 +146,7 @@ QList<OobCode> AccountStore::oobCodes()
 {
     QList<OobCode> codes;
     Database::Statement statement =
-        m_database.prepare("SELECT code, uid, email, request_type, link FROM oob_codes ORDER BY rowid");
+        database_.prepare("SELECT code, uid, email, request_type, link FROM oob_codes ORDER BY rowid");
     while (statement.next())
         codes.append({statement.text(0), statement.text(1), statement.text(2), statement.text(3), statement.text(4)});
     return codes;

@@ -36,7 +36,7 @@ struct OobCode {
 
 class AccountStore {
 public:
-    explicit AccountStore(Database& database) : m_database(database) {}
+    explicit AccountStore(Database& database) : database_(database) {}
 
     std::optional<Account> findByEmail(const QString& lowerCaseEmail);
     std::optional<Account> findByUid(const QString& uid);
@@ -61,7 +61,7 @@ public:
 private:
     std::optional<Account> findOne(const char* sql, const QString& key);
 
-    Database& m_database;
+    Database& database_;
 };
 
 } // namespace cv::localcloud

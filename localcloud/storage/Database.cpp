@@ -164,19 +164,19 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error)
     }
 }
 
-Database::Database(sqlite3* handle) : m_handle(handle) {}
+Database::Database(sqlite3* handle) : handle_(handle) {}
 
 Database::~Database()
 {
-    for (const auto& [sql, kept] : m_kept)
+    for (const auto& [sql, kept] : kept_)
         sqlite3_finalize(kept.statement);
-    sqlite3_close(m_handle);
+    sqlite3_close(handle_);
 }
 
 void Database::raise(const char* what) const
 {
-    const int code = sqlite3_extended_errcode(m_handle);
-    std::string message = std::string(what) + ": " + sqlite3_errmsg(m_handle);
+    const int code = sqlite3_extended_errcode(handle_);
+    std::string message = std::string(what) + ": " + sqlite3_errmsg(handle_);
     if ((code & 0xFF) == SQLITE_CONSTRAINT)
         message = kConstraintMarker + message;
     throw DatabaseError(message, code);
@@ -197,7 +197,7 @@ void Database::createSchema()
 void Database::execute(const char* sql)
 {
     char* message = nullptr;
-    if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(handle_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         sqlite3_free(message);
         raise("execute");
     }
@@ -205,24 +205,24 @@ void Database::execute(const char* sql)
 
 Database::Statement Database::prepare(const char* sql)
 {
-    auto it = m_kept.find(sql);
-    if (it != m_kept.end() && !it->second.inUse) {
+    auto it = kept_.find(sql);
+    if (it != kept_.end() && !it->second.inUse) {
         it->second.inUse = true;
         return Statement(*this, it->second.statement, &it->second.inUse);
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(m_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(handle_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
         raise("prepare");
-    if (it != m_kept.end())
+    if (it != kept_.end())
         return Statement(*this, statement, nullptr); // the kept one is in use further up
-    Kept& kept = m_kept[sql];
+    Kept& kept = kept_[sql];
     kept = Kept{statement, true};
     return Statement(*this, statement, &kept.inUse);
 }
 
 int Database::changes() const
 {
-    return sqlite3_changes(m_handle);
+    return sqlite3_changes(handle_);
 }
 
 std::optional<QByteArray> Database::metaValue(const QString& key)
@@ -243,58 +243,58 @@ void Database::setMetaValue(const QString& key, const QByteArray& value)
 }
 
 Database::Statement::Statement(Database& database, sqlite3_stmt* statement, bool* kept)
-    : m_database(database), m_statement(statement), m_kept(kept)
+    : database_(database), statement_(statement), kept_(kept)
 {
 }
 
 Database::Statement::Statement(Statement&& other) noexcept
-    : m_database(other.m_database), m_statement(other.m_statement), m_kept(other.m_kept)
+    : database_(other.database_), statement_(other.statement_), kept_(other.kept_)
 {
-    other.m_statement = nullptr;
-    other.m_kept = nullptr;
+    other.statement_ = nullptr;
+    other.kept_ = nullptr;
 }
 
 Database::Statement::~Statement()
 {
-    if (!m_kept) {
-        sqlite3_finalize(m_statement);
+    if (!kept_) {
+        sqlite3_finalize(statement_);
         return;
     }
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
-    *m_kept = false;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    *kept_ = false;
 }
 
 Database::Statement& Database::Statement::bind(int index, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    if (sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        m_database.raise("bind");
+    if (sqlite3_bind_text(statement_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        database_.raise("bind");
     return *this;
 }
 
 Database::Statement& Database::Statement::bind(int index, const QByteArray& blob)
 {
-    if (sqlite3_bind_blob(m_statement, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        m_database.raise("bind");
+    if (sqlite3_bind_blob(statement_, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        database_.raise("bind");
     return *this;
 }
 
 Database::Statement& Database::Statement::bind(int index, qint64 number)
 {
-    if (sqlite3_bind_int64(m_statement, index, number) != SQLITE_OK)
-        m_database.raise("bind");
+    if (sqlite3_bind_int64(statement_, index, number) != SQLITE_OK)
+        database_.raise("bind");
     return *this;
 }
 
 bool Database::Statement::next()
 {
-    const int rc = sqlite3_step(m_statement);
+    const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    m_database.raise("step");
+    database_.raise("step");
 }
 
 void Database::Statement::run()
@@ -305,36 +305,36 @@ void Database::Statement::run()
 
 QString Database::Statement::text(int column) const
 {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
 }
 
 QByteArray Database::Statement::blob(int column) const
 {
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-    return QByteArray(data, sqlite3_column_bytes(m_statement, column));
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return QByteArray(data, sqlite3_column_bytes(statement_, column));
 }
 
 qint64 Database::Statement::integer(int column) const
 {
-    return sqlite3_column_int64(m_statement, column);
+    return sqlite3_column_int64(statement_, column);
 }
 
-Database::Transaction::Transaction(Database& database) : m_database(database)
+Database::Transaction::Transaction(Database& database) : database_(database)
 {
-    m_database.prepare("BEGIN IMMEDIATE").run();
+    database_.prepare("BEGIN IMMEDIATE").run();
 }
 
 Database::Transaction::~Transaction()
 {
-    if (!m_done)
-        sqlite3_exec(m_database.m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!done_)
+        sqlite3_exec(database_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::Transaction::commit()
 {
-    m_database.prepare("COMMIT").run();
-    m_done = true;
+    database_.prepare("COMMIT").run();
+    done_ = true;
 }
 
 } // namespace cv::localcloud

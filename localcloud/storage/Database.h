@@ -19,12 +19,12 @@ namespace cv::localcloud {
 
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const std::string& message, int code = 0) : std::runtime_error(message), m_code(code) {}
+    explicit DatabaseError(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
     // SQLite's extended result code, 0 when it did not come from SQLite.
-    int code() const { return m_code; }
+    int code() const { return code_; }
 
 private:
-    int m_code;
+    int code_;
 };
 
 class Database {
@@ -57,9 +57,9 @@ public:
     private:
         friend class Database;
         Statement(Database& database, sqlite3_stmt* statement, bool* kept);
-        Database& m_database;
-        sqlite3_stmt* m_statement;
-        bool* m_kept; // the cache's "in use" mark when the database keeps it, else null
+        Database& database_;
+        sqlite3_stmt* statement_;
+        bool* kept_; // the cache's "in use" mark when the database keeps it, else null
     };
 
     // BEGIN IMMEDIATE ... COMMIT; rolls back when left without commit().
@@ -70,8 +70,8 @@ public:
         void commit();
 
     private:
-        Database& m_database;
-        bool m_done = false;
+        Database& database_;
+        bool done_ = false;
     };
 
     // Statements are kept prepared, one per SQL text (a string literal: the text's address
@@ -99,8 +99,8 @@ private:
         bool inUse = false;
     };
 
-    sqlite3* m_handle;
-    std::unordered_map<const char*, Kept> m_kept;
+    sqlite3* handle_;
+    std::unordered_map<const char*, Kept> kept_;
 };
 
 } // namespace cv::localcloud

@@ -5,7 +5,7 @@ namespace cv::localcloud {
 std::optional<StoredDocument> DocumentStore::find(const QString& path)
 {
     Database::Statement statement =
-        m_database.prepare("SELECT fields, create_time_us, update_time_us FROM documents WHERE path = ?1");
+        database_.prepare("SELECT fields, create_time_us, update_time_us FROM documents WHERE path = ?1");
     statement.bind(1, path);
     if (!statement.next())
         return std::nullopt;
@@ -14,7 +14,7 @@ std::optional<StoredDocument> DocumentStore::find(const QString& path)
 
 void DocumentStore::put(const StoredDocument& document)
 {
-    m_database
+    database_
         .prepare("INSERT INTO documents (path, fields, create_time_us, update_time_us) VALUES (?1, ?2, ?3, ?4) "
                  "ON CONFLICT(path) DO UPDATE SET fields = excluded.fields, update_time_us = excluded.update_time_us")
         .bind(1, document.path)
@@ -30,13 +30,13 @@ const QString kLatestUpdateKey = QStringLiteral("latest_update_time_us");
 
 qint64 DocumentStore::latestUpdateTimeUs()
 {
-    if (const auto kept = m_database.metaValue(kLatestUpdateKey))
+    if (const auto kept = database_.metaValue(kLatestUpdateKey))
         return kept->toLongLong();
     // A database from before the time was kept: found once, the hard way.
     qint64 latest = 0;
     {
         // Done with before the write below, which may not start inside its read.
-        Database::Statement statement = m_database.prepare("SELECT COALESCE(MAX(update_time_us), 0) FROM documents");
+        Database::Statement statement = database_.prepare("SELECT COALESCE(MAX(update_time_us), 0) FROM documents");
         latest = statement.next() ? statement.integer(0) : 0;
     }
     recordUpdateTime(latest);
@@ -45,7 +45,7 @@ qint64 DocumentStore::latestUpdateTimeUs()
 
 void DocumentStore::recordUpdateTime(qint64 us)
 {
-    m_database.setMetaValue(kLatestUpdateKey, QByteArray::number(us));
+    database_.setMetaValue(kLatestUpdateKey, QByteArray::number(us));
 }
 
 } // namespace cv::localcloud

@@ -19,7 +19,7 @@ struct StoredDocument {
 
 class DocumentStore {
 public:
-    explicit DocumentStore(Database& database) : m_database(database) {}
+    explicit DocumentStore(Database& database) : database_(database) {}
 
     std::optional<StoredDocument> find(const QString& path);
     void put(const StoredDocument& document);
@@ -29,7 +29,7 @@ public:
     void recordUpdateTime(qint64 us);
 
 private:
-    Database& m_database;
+    Database& database_;
 };
 
 } // namespace cv::localcloud

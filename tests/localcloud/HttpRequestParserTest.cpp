@@ -14,17 +14,17 @@ TEST(HttpRequestParser, ReadsARequestFedOneByteAtATime)
                             "Content-Length: 7\r\nX-Spaced:   padded value  \r\n\r\n{\"a\":1}";
     HttpRequestParser parser;
     int headReady = 0;
-    Status status = Status::Incomplete;
+    Status status = Status::incomplete;
     for (const char byte : wire) {
         parser.append(QByteArrayView(&byte, 1));
         status = parser.advance();
-        if (status == Status::HeadReady)
+        if (status == Status::headReady)
             ++headReady;
-        if (status == Status::Complete)
+        if (status == Status::complete)
             break;
-        ASSERT_NE(status, Status::Failed) << parser.failureReason().constData();
+        ASSERT_NE(status, Status::failed) << parser.failureReason().constData();
     }
-    ASSERT_EQ(status, Status::Complete);
+    ASSERT_EQ(status, Status::complete);
     EXPECT_EQ(headReady, 1);
     const HttpRequest request = parser.takeRequest();
     EXPECT_EQ(request.method, "POST");
@@ -40,15 +40,15 @@ TEST(HttpRequestParser, SplitsPipelinedRequests)
 {
     HttpRequestParser parser;
     parser.append("GET /a HTTP/1.1\r\nHost: h\r\n\r\n\r\nPOST /b HTTP/1.1\r\nContent-Length: 2\r\n\r\nhiGET /c HTTP/1.1\r\n");
-    ASSERT_EQ(parser.advance(), Status::Complete);
+    ASSERT_EQ(parser.advance(), Status::complete);
     EXPECT_EQ(parser.takeRequest().path(), "/a");
-    ASSERT_EQ(parser.advance(), Status::Complete); // the stray CRLF in between is skipped
+    ASSERT_EQ(parser.advance(), Status::complete); // the stray CRLF in between is skipped
     const HttpRequest second = parser.takeRequest();
     EXPECT_EQ(second.path(), "/b");
     EXPECT_EQ(second.body, "hi");
-    EXPECT_EQ(parser.advance(), Status::Incomplete);
+    EXPECT_EQ(parser.advance(), Status::incomplete);
     parser.append("\r\n");
-    EXPECT_EQ(parser.advance(), Status::Complete);
+    EXPECT_EQ(parser.advance(), Status::complete);
     EXPECT_EQ(parser.takeRequest().path(), "/c");
 }
 
@@ -64,7 +64,7 @@ TEST(HttpRequestParser, KnowsWhenTheConnectionStaysOpen)
     for (const auto& [wire, keepAlive] : cases) {
         HttpRequestParser parser;
         parser.append(wire);
-        ASSERT_EQ(parser.advance(), Status::Complete) << wire;
+        ASSERT_EQ(parser.advance(), Status::complete) << wire;
         EXPECT_EQ(parser.takeRequest().keepAlive(), keepAlive) << wire;
     }
 }
@@ -73,15 +73,15 @@ TEST(HttpRequestParser, AsksForContinueOnlyWhenTheClientExpectsIt)
 {
     HttpRequestParser parser;
     parser.append("POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 3\r\n\r\n");
-    ASSERT_EQ(parser.advance(), Status::HeadReady);
+    ASSERT_EQ(parser.advance(), Status::headReady);
     EXPECT_TRUE(parser.expectsContinue());
-    EXPECT_EQ(parser.advance(), Status::Incomplete);
+    EXPECT_EQ(parser.advance(), Status::incomplete);
     parser.append("abc");
-    EXPECT_EQ(parser.advance(), Status::Complete);
+    EXPECT_EQ(parser.advance(), Status::complete);
 
     HttpRequestParser plain;
     plain.append("POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\n");
-    ASSERT_EQ(plain.advance(), Status::HeadReady);
+    ASSERT_EQ(plain.advance(), Status::headReady);
     EXPECT_FALSE(plain.expectsContinue());
 }
 
@@ -119,11 +119,11 @@ TEST(HttpRequestParser, RefusesMalformedAndOversizedRequests)
     for (const auto& [wire, status] : cases) {
         HttpRequestParser parser(limits);
         parser.append(wire);
-        EXPECT_EQ(parser.advance(), Status::Failed) << wire.constData();
+        EXPECT_EQ(parser.advance(), Status::failed) << wire.constData();
         EXPECT_EQ(parser.failureStatus(), status) << wire.constData();
         // Nothing more is read after a refusal.
         parser.append("GET / HTTP/1.1\r\n\r\n");
-        EXPECT_EQ(parser.advance(), Status::Failed) << wire.constData();
+        EXPECT_EQ(parser.advance(), Status::failed) << wire.constData();
     }
 }
 
@@ -133,7 +133,7 @@ TEST(HttpRequestParser, KeepsTheHeadOfARequestRefusedForItsSize)
     limits.maxBodyBytes = 10;
     HttpRequestParser parser(limits);
     parser.append("POST /identitytoolkit.googleapis.com/v1/accounts:signUp HTTP/1.1\r\nContent-Length: 11\r\n\r\n");
-    ASSERT_EQ(parser.advance(), Status::Failed);
+    ASSERT_EQ(parser.advance(), Status::failed);
     EXPECT_EQ(parser.failureStatus(), 413);
     EXPECT_EQ(parser.current().path(), "/identitytoolkit.googleapis.com/v1/accounts:signUp");
 }
@@ -144,7 +144,7 @@ TEST(HttpRequestParser, AcceptsABodyExactlyAtTheLimit)
     limits.maxBodyBytes = 10;
     HttpRequestParser parser(limits);
     parser.append("POST / HTTP/1.1\r\nContent-Length: 10\r\n\r\n0123456789");
-    ASSERT_EQ(parser.advance(), Status::Complete);
+    ASSERT_EQ(parser.advance(), Status::complete);
     EXPECT_EQ(parser.takeRequest().body, "0123456789");
 }
 

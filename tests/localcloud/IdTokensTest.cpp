@@ -48,9 +48,9 @@ TEST(IdTokens, ExpiresAfterAnHour)
 {
     const IdTokens tokens(kSecret, QStringLiteral("demo-corvalind"));
     const QByteArray token = tokens.mint(QStringLiteral("uid1"), QStringLiteral("a@example.com"), false, kNow, kNow);
-    IdTokenProblem problem = IdTokenProblem::Invalid;
+    IdTokenProblem problem = IdTokenProblem::invalid;
     EXPECT_FALSE(tokens.verify(token, kNow + 3600, &problem));
-    EXPECT_EQ(problem, IdTokenProblem::Expired);
+    EXPECT_EQ(problem, IdTokenProblem::expired);
 }
 
 TEST(IdTokens, RefusesTokensItDidNotIssueForThisProject)
@@ -81,9 +81,9 @@ TEST(IdTokens, RefusesTokensItDidNotIssueForThisProject)
         {"not base64", parts[0] + ".!!!." + parts[2]},
     };
     for (const auto& [name, token] : cases) {
-        IdTokenProblem problem = IdTokenProblem::Expired;
+        IdTokenProblem problem = IdTokenProblem::expired;
         EXPECT_FALSE(tokens.verify(token, kNow, &problem)) << name;
-        EXPECT_EQ(problem, IdTokenProblem::Invalid) << name;
+        EXPECT_EQ(problem, IdTokenProblem::invalid) << name;
     }
 }
 

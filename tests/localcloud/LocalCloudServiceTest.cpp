@@ -28,7 +28,7 @@ protected:
         service.reset();
         ServiceConfig config;
         config.databasePath = path;
-        config.hashCost = PasswordHasher::Cost::Minimum;
+        config.hashCost = PasswordHasher::Cost::minimum;
         config.clock = [this] { return nowUs; };
         // The commit cases write keys of their own; the profile's are checked over HTTP.
         config.profileRule = false;

@@ -202,7 +202,7 @@ QCoro::Task<> FakeDocuments::set(const cv::cloud::DocumentPath& path, const QCbo
     writes_.push_back(Write{path, data, mode});
     const QString key = path.collection + QLatin1Char('/') + path.id;
     co_await enter(QStringLiteral("set"));
-    QCborMap stored = mode == cv::cloud::WriteMode::Replace ? QCborMap() : documents.value(key);
+    QCborMap stored = mode == cv::cloud::WriteMode::replace ? QCborMap() : documents.value(key);
     for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
         const QCborValue value = cv::cloud::channel::isServerTimestamp(it.value()) ? QCborValue(serverTime) : it.value();
         stored.insert(it.key(), value);

@@ -126,8 +126,8 @@ TEST_P(BadAnswers, ReachTheAppAsTheCallsErrorKindWithTheProtocolsCode)
     expectFailure(resend, "sendEmailVerification", true, authCode, {});
     EXPECT_FALSE(resend.message().has_value()) << resend.message()->toStdString();
     expectFailure(finish(documents.get(profile), 10000), "get", false, documentsCode, {});
-    expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::Merge), 10000), "merge", false, documentsCode, {});
-    expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::Replace), 10000), "whole write", false,
+    expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::merge), 10000), "merge", false, documentsCode, {});
+    expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::replace), 10000), "whole write", false,
                   documentsCode, {});
     expectFailure(finish(auth.signInWithEmailAndPassword(kEmail, kPassword), 10000), "signIn", true, authCode, authMessage);
     expectFailure(finish(auth.createUserWithEmailAndPassword(QStringLiteral("new@example.com"), kPassword), 10000), "signUp",

@@ -240,7 +240,7 @@ protected:
         QCborMap save;
         save.insert(QStringLiteral("language"), QStringLiteral("en"));
         save.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
-        return testing_support::finish(app->clients().documents.set(profile, save, cv::cloud::WriteMode::Merge));
+        return testing_support::finish(app->clients().documents.set(profile, save, cv::cloud::WriteMode::merge));
     }
 
     const cv::cloud::DocumentPath profile{QStringLiteral("users"), QStringLiteral("scripted-uid")};

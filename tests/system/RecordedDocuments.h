@@ -18,7 +18,7 @@ class RecordedDocuments final : public cv::cloud::DocumentClient {
 public:
     struct Write {
         QCborMap data;
-        cv::cloud::WriteMode mode = cv::cloud::WriteMode::Merge;
+        cv::cloud::WriteMode mode = cv::cloud::WriteMode::merge;
         bool finished = false;
         // The code of the error it ended with; none when it was written.
         std::optional<QString> errorCode;

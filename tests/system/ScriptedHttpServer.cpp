@@ -14,7 +14,7 @@ ScriptedHttpServer::Answer ScriptedHttpServer::Answer::http(int status, const QB
     if (!contentType.isEmpty())
         bytes += "Content-Type: " + contentType + "\r\n";
     bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    return Answer{Kind::Bytes, bytes};
+    return Answer{Kind::bytes, bytes};
 }
 
 ScriptedHttpServer::ScriptedHttpServer(QObject* parent) : QObject(parent)
@@ -63,14 +63,14 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const Request& request)
 {
     const Answer reply = script_ ? script_(request) : Answer::close();
     switch (reply.kind) {
-    case Answer::Kind::Bytes:
+    case Answer::Kind::bytes:
         socket->write(reply.bytes);
         socket->disconnectFromHost();
         return;
-    case Answer::Kind::Close:
+    case Answer::Kind::close:
         socket->disconnectFromHost();
         return;
-    case Answer::Kind::Reset: {
+    case Answer::Kind::reset: {
         // Lingering for no time turns the close into a reset.
         const linger immediately{1, 0};
         ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);

@@ -23,17 +23,17 @@ public:
     };
 
     struct Answer {
-        enum class Kind { Bytes, Close, Reset };
-        Kind kind = Kind::Close;
+        enum class Kind { bytes, close, reset };
+        Kind kind = Kind::close;
         QByteArray bytes;
 
         // A whole HTTP/1.1 response with a Content-Length, closing the connection.
         static Answer http(int status, const QByteArray& reason, const QByteArray& body,
                            const QByteArray& contentType = "application/json; charset=UTF-8");
         // The request is read, then the connection is closed without a word.
-        static Answer close() { return Answer{Kind::Close, {}}; }
+        static Answer close() { return Answer{Kind::close, {}}; }
         // The request is read, then the connection is reset (RST).
-        static Answer reset() { return Answer{Kind::Reset, {}}; }
+        static Answer reset() { return Answer{Kind::reset, {}}; }
     };
 
     using Script = std::function<Answer(const Request&)>;

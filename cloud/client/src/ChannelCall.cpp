@@ -43,14 +43,14 @@ QCoro::Task<QCborValue> callChannel(engine::AppMessenger& messenger, const char*
     ReplyAwaiter awaiter(messenger, QString::fromLatin1(channel), channel::encodeCall(method, args));
     engine::ChannelReply reply = co_await awaiter;
     if (!reply.ok) {
-        if (kind == ErrorKind::Auth && reply.errorCode != QLatin1String(engine::kChannelNotRegistered))
+        if (kind == ErrorKind::auth && reply.errorCode != QLatin1String(engine::kChannelNotRegistered))
             throw AuthError(reply.errorCode, reply.errorMessage);
         throw CloudError(reply.errorCode, reply.errorMessage);
     }
     std::optional<QCborValue> value = channel::decodeValue(reply.data);
     if (!value) {
         // An authentication error's text may reach a page; this one is for developers.
-        if (kind == ErrorKind::Auth)
+        if (kind == ErrorKind::auth)
             throw AuthError(QStringLiteral("internal-error"));
         throw CloudError(QStringLiteral("internal"),
                          QStringLiteral("The reply to %1 on %2 could not be read.").arg(method, QString::fromLatin1(channel)));

@@ -8,7 +8,7 @@
 
 namespace cv::cloud::detail {
 
-enum class ErrorKind { Cloud, Auth };
+enum class ErrorKind { cloud, auth };
 
 // Sends one call on a channel and waits for its reply on the event loop. An error
 // reply becomes an AuthError (kind Auth) or a CloudError; a message to a channel that

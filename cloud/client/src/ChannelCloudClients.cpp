@@ -71,7 +71,7 @@ QCoro::Task<> ChannelCoreClient::initializeApp(const CloudOptions& options)
     QCborMap args;
     args.insert(key::kOptions, optionMap);
     const QCborValue reply = co_await callChannel(messenger_, channel::kCoreChannel, method::kInitializeApp,
-                                                  args, ErrorKind::Cloud);
+                                                  args, ErrorKind::cloud);
     pluginConstants_ = reply.toMap().value(key::kPluginConstants).toMap();
     hasApp_ = true;
 }
@@ -151,7 +151,7 @@ QCoro::Task<> ChannelAuthClient::whenCurrentUserKnown()
 QCoro::Task<QCborMap> ChannelAuthClient::call(QString method, QCborMap args)
 {
     const QCborValue reply = co_await callChannel(messenger_, channel::kAuthChannel, std::move(method),
-                                                  std::move(args), ErrorKind::Auth);
+                                                  std::move(args), ErrorKind::auth);
     QCborMap map = reply.toMap();
     applyState(map);
     co_return map;
@@ -203,7 +203,7 @@ ChannelDocumentClient::ChannelDocumentClient(engine::AppMessenger& messenger)
 QCoro::Task<std::optional<QCborMap>> ChannelDocumentClient::get(const DocumentPath& path)
 {
     const QCborValue reply = co_await callChannel(messenger_, channel::kDocumentsChannel, method::kGet,
-                                                  pathArgs(path), ErrorKind::Cloud);
+                                                  pathArgs(path), ErrorKind::cloud);
     const QCborMap map = reply.toMap();
     if (!map.value(key::kExists).toBool())
         co_return std::nullopt;
@@ -214,8 +214,8 @@ QCoro::Task<> ChannelDocumentClient::set(const DocumentPath& path, const QCborMa
 {
     QCborMap args = pathArgs(path);
     args.insert(key::kData, data);
-    args.insert(key::kMerge, mode == WriteMode::Merge);
-    co_await callChannel(messenger_, channel::kDocumentsChannel, method::kSet, std::move(args), ErrorKind::Cloud);
+    args.insert(key::kMerge, mode == WriteMode::merge);
+    co_await callChannel(messenger_, channel::kDocumentsChannel, method::kSet, std::move(args), ErrorKind::cloud);
 }
 
 ChannelCloudClients::ChannelCloudClients(engine::AppMessenger& messenger)

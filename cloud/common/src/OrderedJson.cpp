@@ -24,36 +24,36 @@ public:
     // False when the key was there already.
     bool insert(const QByteArray& key)
     {
-        if (m_set.isEmpty()) {
-            for (const QByteArray& seen : m_few) {
+        if (set_.isEmpty()) {
+            for (const QByteArray& seen : few_) {
                 if (seen == key)
                     return false;
             }
-            if (m_few.size() < kFew) {
-                m_few.append(key);
+            if (few_.size() < kFew) {
+                few_.append(key);
                 return true;
             }
-            m_set.reserve(4 * kFew);
-            for (const QByteArray& seen : m_few)
-                m_set.insert(seen);
+            set_.reserve(4 * kFew);
+            for (const QByteArray& seen : few_)
+                set_.insert(seen);
         }
-        if (m_set.contains(key))
+        if (set_.contains(key))
             return false;
-        m_set.insert(key);
+        set_.insert(key);
         return true;
     }
 
 private:
     static constexpr qsizetype kFew = 8;
-    QVarLengthArray<QByteArray, kFew> m_few;
-    QSet<QByteArray> m_set;
+    QVarLengthArray<QByteArray, kFew> few_;
+    QSet<QByteArray> set_;
 };
 
 // The parser writes CBOR as it goes and lets QCborValue decode it at the end: building
 // QCborMap directly would cost a linear key search per member (quadratic for big objects).
 class Parser {
 public:
-    explicit Parser(QByteArrayView text) : m_text(text), m_writer(&m_cbor) {}
+    explicit Parser(QByteArrayView text) : text_(text), writer_(&cbor_) {}
 
     std::optional<QCborValue> run(QString* error)
     {
@@ -61,29 +61,29 @@ public:
         bool ok = parseValue(0);
         if (ok) {
             skipWhitespace();
-            if (m_pos != m_text.size())
+            if (pos_ != text_.size())
                 ok = fail("unexpected text after the JSON value");
         }
         if (!ok) {
             if (error)
-                *error = QStringLiteral("%1 at byte %2").arg(m_error).arg(m_errorPos);
+                *error = QStringLiteral("%1 at byte %2").arg(error_).arg(errorPos_);
             return std::nullopt;
         }
-        return QCborValue::fromCbor(m_cbor);
+        return QCborValue::fromCbor(cbor_);
     }
 
 private:
     bool fail(const char* message)
     {
-        if (m_error.isEmpty()) {
-            m_error = QString::fromLatin1(message);
-            m_errorPos = m_pos;
+        if (error_.isEmpty()) {
+            error_ = QString::fromLatin1(message);
+            errorPos_ = pos_;
         }
         return false;
     }
 
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    unsigned char peek() const { return static_cast<unsigned char>(m_text[m_pos]); }
+    bool atEnd() const { return pos_ >= text_.size(); }
+    unsigned char peek() const { return static_cast<unsigned char>(text_[pos_]); }
 
     void skipWhitespace()
     {
@@ -91,7 +91,7 @@ private:
             const unsigned char c = peek();
             if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
                 break;
-            ++m_pos;
+            ++pos_;
         }
     }
 
@@ -108,15 +108,15 @@ private:
             QByteArray text;
             if (!parseString(text))
                 return false;
-            m_writer.appendTextString(text.constData(), text.size());
+            writer_.appendTextString(text.constData(), text.size());
             return true;
         }
         case 't':
-            return parseLiteral("true", [this] { m_writer.append(true); });
+            return parseLiteral("true", [this] { writer_.append(true); });
         case 'f':
-            return parseLiteral("false", [this] { m_writer.append(false); });
+            return parseLiteral("false", [this] { writer_.append(false); });
         case 'n':
-            return parseLiteral("null", [this] { m_writer.append(nullptr); });
+            return parseLiteral("null", [this] { writer_.append(nullptr); });
         default:
             return parseNumber();
         }
@@ -125,8 +125,8 @@ private:
     template<typename Emit>
     bool parseLiteral(QByteArrayView word, Emit write)
     {
-        if (m_text.sliced(m_pos).startsWith(word)) {
-            m_pos += word.size();
+        if (text_.sliced(pos_).startsWith(word)) {
+            pos_ += word.size();
             write();
             return true;
         }
@@ -137,32 +137,32 @@ private:
     {
         if (depth > kMaxDepth)
             return fail("nesting too deep");
-        ++m_pos; // '{'
-        m_writer.startMap();
+        ++pos_; // '{'
+        writer_.startMap();
         SeenKeys keys;
         skipWhitespace();
         if (!atEnd() && peek() == '}') {
-            ++m_pos;
-            m_writer.endMap();
+            ++pos_;
+            writer_.endMap();
             return true;
         }
         for (;;) {
             skipWhitespace();
             if (atEnd() || peek() != '"')
                 return fail("expected a string key");
-            const qsizetype keyPos = m_pos;
+            const qsizetype keyPos = pos_;
             QByteArray key;
             if (!parseString(key))
                 return false;
             if (!keys.insert(key)) {
-                m_pos = keyPos;
+                pos_ = keyPos;
                 return fail("duplicate key");
             }
-            m_writer.appendTextString(key.constData(), key.size());
+            writer_.appendTextString(key.constData(), key.size());
             skipWhitespace();
             if (atEnd() || peek() != ':')
                 return fail("expected ':'");
-            ++m_pos;
+            ++pos_;
             skipWhitespace();
             if (!parseValue(depth))
                 return false;
@@ -170,12 +170,12 @@ private:
             if (atEnd())
                 return fail("unexpected end of input");
             if (peek() == ',') {
-                ++m_pos;
+                ++pos_;
                 continue;
             }
             if (peek() == '}') {
-                ++m_pos;
-                m_writer.endMap();
+                ++pos_;
+                writer_.endMap();
                 return true;
             }
             return fail("expected ',' or '}'");
@@ -186,12 +186,12 @@ private:
     {
         if (depth > kMaxDepth)
             return fail("nesting too deep");
-        ++m_pos; // '['
-        m_writer.startArray();
+        ++pos_; // '['
+        writer_.startArray();
         skipWhitespace();
         if (!atEnd() && peek() == ']') {
-            ++m_pos;
-            m_writer.endArray();
+            ++pos_;
+            writer_.endArray();
             return true;
         }
         for (;;) {
@@ -202,12 +202,12 @@ private:
             if (atEnd())
                 return fail("unexpected end of input");
             if (peek() == ',') {
-                ++m_pos;
+                ++pos_;
                 continue;
             }
             if (peek() == ']') {
-                ++m_pos;
-                m_writer.endArray();
+                ++pos_;
+                writer_.endArray();
                 return true;
             }
             return fail("expected ',' or ']'");
@@ -235,7 +235,7 @@ private:
 
     bool parseHex4(char32_t& value)
     {
-        if (m_pos + 4 > m_text.size())
+        if (pos_ + 4 > text_.size())
             return fail("truncated \\u escape");
         value = 0;
         for (int i = 0; i < 4; ++i) {
@@ -250,18 +250,18 @@ private:
             else
                 return fail("invalid \\u escape");
             value = value * 16 + char32_t(digit);
-            ++m_pos;
+            ++pos_;
         }
         return true;
     }
 
     bool parseEscape(QByteArray& out)
     {
-        ++m_pos; // backslash
+        ++pos_; // backslash
         if (atEnd())
             return fail("unexpected end of input");
         const unsigned char c = peek();
-        ++m_pos;
+        ++pos_;
         switch (c) {
         case '"': out.append('"'); return true;
         case '\\': out.append('\\'); return true;
@@ -273,7 +273,7 @@ private:
         case 't': out.append('\t'); return true;
         case 'u': break;
         default:
-            --m_pos;
+            --pos_;
             return fail("invalid escape");
         }
         char32_t cp;
@@ -282,9 +282,9 @@ private:
         if (cp >= 0xDC00 && cp <= 0xDFFF)
             return fail("unpaired surrogate escape");
         if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (m_pos + 2 > m_text.size() || m_text[m_pos] != '\\' || m_text[m_pos + 1] != 'u')
+            if (pos_ + 2 > text_.size() || text_[pos_] != '\\' || text_[pos_ + 1] != 'u')
                 return fail("unpaired surrogate escape");
-            m_pos += 2;
+            pos_ += 2;
             char32_t low;
             if (!parseHex4(low))
                 return false;
@@ -313,30 +313,30 @@ private:
         } else {
             return fail("invalid UTF-8");
         }
-        if (m_pos + length > m_text.size())
+        if (pos_ + length > text_.size())
             return fail("invalid UTF-8");
         for (int i = 1; i < length; ++i) {
-            const unsigned char c = static_cast<unsigned char>(m_text[m_pos + i]);
+            const unsigned char c = static_cast<unsigned char>(text_[pos_ + i]);
             if ((c & 0xC0) != 0x80)
                 return fail("invalid UTF-8");
             cp = (cp << 6) | (c & 0x3F);
         }
         if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return fail("invalid UTF-8");
-        out.append(m_text.sliced(m_pos, length));
-        m_pos += length;
+        out.append(text_.sliced(pos_, length));
+        pos_ += length;
         return true;
     }
 
     bool parseString(QByteArray& out)
     {
-        ++m_pos; // opening quote
+        ++pos_; // opening quote
         for (;;) {
             if (atEnd())
                 return fail("unterminated string");
             const unsigned char c = peek();
             if (c == '"') {
-                ++m_pos;
+                ++pos_;
                 return true;
             }
             if (c == '\\') {
@@ -346,14 +346,14 @@ private:
                 return fail("control character in string");
             } else if (c < 0x80) {
                 // Copy the run of plain ASCII at once.
-                const qsizetype start = m_pos;
+                const qsizetype start = pos_;
                 while (!atEnd()) {
                     const unsigned char d = peek();
                     if (d == '"' || d == '\\' || d < 0x20 || d >= 0x80)
                         break;
-                    ++m_pos;
+                    ++pos_;
                 }
-                out.append(m_text.sliced(start, m_pos - start));
+                out.append(text_.sliced(start, pos_ - start));
             } else if (!copyUtf8Sequence(out)) {
                 return false;
             }
@@ -362,19 +362,19 @@ private:
 
     bool parseNumber()
     {
-        const qsizetype start = m_pos;
+        const qsizetype start = pos_;
         auto digits = [this] {
-            const qsizetype from = m_pos;
+            const qsizetype from = pos_;
             while (!atEnd() && peek() >= '0' && peek() <= '9')
-                ++m_pos;
-            return m_pos - from;
+                ++pos_;
+            return pos_ - from;
         };
         if (!atEnd() && peek() == '-')
-            ++m_pos;
+            ++pos_;
         if (atEnd() || peek() < '0' || peek() > '9')
             return fail("invalid value");
         if (peek() == '0') {
-            ++m_pos;
+            ++pos_;
             if (!atEnd() && peek() >= '0' && peek() <= '9')
                 return fail("leading zero in number");
         } else {
@@ -383,25 +383,25 @@ private:
         bool integral = true;
         if (!atEnd() && peek() == '.') {
             integral = false;
-            ++m_pos;
+            ++pos_;
             if (digits() == 0)
                 return fail("digit expected after '.'");
         }
         if (!atEnd() && (peek() == 'e' || peek() == 'E')) {
             integral = false;
-            ++m_pos;
+            ++pos_;
             if (!atEnd() && (peek() == '+' || peek() == '-'))
-                ++m_pos;
+                ++pos_;
             if (digits() == 0)
                 return fail("digit expected in exponent");
         }
-        const char* first = m_text.data() + start;
-        const char* last = m_text.data() + m_pos;
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + pos_;
         if (integral) {
             qint64 value = 0;
             const auto [end, ec] = std::from_chars(first, last, value);
             if (ec == std::errc() && end == last) {
-                m_writer.append(value);
+                writer_.append(value);
                 return true;
             }
         }
@@ -410,15 +410,15 @@ private:
         if (ec == std::errc::result_out_of_range) {
             // Underflow reads as zero; overflow has no JSON value to round-trip to.
             if (decimalMagnitude(QByteArrayView(first, last - first)) > 0) {
-                m_pos = start;
+                pos_ = start;
                 return fail("number out of range");
             }
             value = (*first == '-') ? -0.0 : 0.0;
         } else if (ec != std::errc() || end != last) {
-            m_pos = start;
+            pos_ = start;
             return fail("invalid number");
         }
-        m_writer.append(value);
+        writer_.append(value);
         return true;
     }
 
@@ -457,12 +457,12 @@ private:
         return magnitude;
     }
 
-    QByteArrayView m_text;
-    qsizetype m_pos = 0;
-    QByteArray m_cbor;
-    QCborStreamWriter m_writer;
-    QString m_error;
-    qsizetype m_errorPos = 0;
+    QByteArrayView text_;
+    qsizetype pos_ = 0;
+    QByteArray cbor_;
+    QCborStreamWriter writer_;
+    QString error_;
+    qsizetype errorPos_ = 0;
 };
 
 void writeString(QByteArray& out, QByteArrayView utf8)

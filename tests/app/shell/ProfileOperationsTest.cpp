@@ -669,7 +669,7 @@ TEST_F(Operations, AVerifiedAccountGetsItsWholeProfileInOrderAndTheConfirmation)
     ASSERT_EQ(documents.writes().size(), 1u);
     const auto& write = documents.writes()[0];
     EXPECT_EQ(write.path, (cv::cloud::DocumentPath{QStringLiteral("users"), user.uid}));
-    EXPECT_EQ(write.mode, WriteMode::Replace);
+    EXPECT_EQ(write.mode, WriteMode::replace);
     EXPECT_EQ(describe(write.data),
               (QStringList{QStringLiteral("email=\"reader@example.com\""), QStringLiteral("age=int 7"), QStringLiteral("language=\"en\""),
                            QStringLiteral("selectedGenres=[]"), QStringLiteral("selectedDetails=[]"),
@@ -789,7 +789,7 @@ TEST_P(Save, MergesTheFiveKeysInOrderForAVerifiedAccount)
     settle();
     ASSERT_EQ(documents.writes().size(), 1u);
     EXPECT_EQ(documents.writes()[0].path, (cv::cloud::DocumentPath{QStringLiteral("users"), user.uid}));
-    EXPECT_EQ(documents.writes()[0].mode, WriteMode::Merge);
+    EXPECT_EQ(documents.writes()[0].mode, WriteMode::merge);
     EXPECT_EQ(describe(documents.writes()[0].data), GetParam().written);
 }
 

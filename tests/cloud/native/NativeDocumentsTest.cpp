@@ -84,7 +84,7 @@ TEST_F(NativeDocuments, WholeWriteThenMergeKeepsTheOtherKeysAndStampsServerTimes
                                    {"isPlusPreview", false},
                                    {"createdAt", DocumentClient::serverTimestamp()},
                                    {"updatedAt", DocumentClient::serverTimestamp()}});
-    ASSERT_TRUE(finish(clients.documents().set(profile(), whole, WriteMode::Replace)).ok());
+    ASSERT_TRUE(finish(clients.documents().set(profile(), whole, WriteMode::replace)).ok());
     const QCborMap created = read(profile());
     EXPECT_EQ(created.size(), 8);
     EXPECT_EQ(created.value(QStringLiteral("email")), QCborValue(*user.email));
@@ -102,7 +102,7 @@ TEST_F(NativeDocuments, WholeWriteThenMergeKeepsTheOtherKeysAndStampsServerTimes
                                    {"selectedDetails", QCborArray{QStringLiteral("Nintendo")}},
                                    {"isPlusPreview", true},
                                    {"updatedAt", DocumentClient::serverTimestamp()}});
-    ASSERT_TRUE(finish(clients.documents().set(profile(), merge, WriteMode::Merge)).ok());
+    ASSERT_TRUE(finish(clients.documents().set(profile(), merge, WriteMode::merge)).ok());
     const QCborMap merged = read(profile());
     EXPECT_EQ(merged.size(), 8);
     EXPECT_EQ(merged.value(QStringLiteral("email")), QCborValue(*user.email));
@@ -114,7 +114,7 @@ TEST_F(NativeDocuments, WholeWriteThenMergeKeepsTheOtherKeysAndStampsServerTimes
     EXPECT_GT(merged.value(QStringLiteral("updatedAt")).toDateTime(), createdAt);
 
     // A whole write replaces everything that was there.
-    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("ja")}}), WriteMode::Replace)).ok());
+    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("ja")}}), WriteMode::replace)).ok());
     EXPECT_EQ(read(profile()), fields({{"language", QStringLiteral("ja")}}));
 }
 
@@ -122,7 +122,7 @@ TEST_F(NativeDocuments, AMergeIntoAMissingDocumentCreatesItWithItsKeysOnly)
 {
     ASSERT_TRUE(finish(clients.documents().set(
                            profile(), fields({{"language", QStringLiteral("ja")}, {"updatedAt", DocumentClient::serverTimestamp()}}),
-                           WriteMode::Merge))
+                           WriteMode::merge))
                     .ok());
     const QCborMap stored = read(profile());
     EXPECT_EQ(stored.keys().size(), 2);
@@ -132,7 +132,7 @@ TEST_F(NativeDocuments, AMergeIntoAMissingDocumentCreatesItWithItsKeysOnly)
 TEST_F(NativeDocuments, AnotherAccountsDocumentIsRefused)
 {
     const CloudUser owner = user;
-    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::Replace)).ok());
+    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::replace)).ok());
     const CloudUser other = signUp(CloudTarget::uniqueEmail("other"));
     ASSERT_EQ(clients.auth().currentUser(), other);
 
@@ -140,13 +140,13 @@ TEST_F(NativeDocuments, AnotherAccountsDocumentIsRefused)
     const auto readTheirs = finish(clients.documents().get(theirs));
     EXPECT_FALSE(readTheirs.isAuthError());
     EXPECT_EQ(readTheirs.code(), QLatin1String("permission-denied"));
-    const auto writeTheirs = finish(clients.documents().set(theirs, fields({{"language", QStringLiteral("ja")}}), WriteMode::Merge));
+    const auto writeTheirs = finish(clients.documents().set(theirs, fields({{"language", QStringLiteral("ja")}}), WriteMode::merge));
     EXPECT_EQ(writeTheirs.code(), QLatin1String("permission-denied"));
 }
 
 TEST_F(NativeDocuments, ASignedOutClientCannotReadTheProfile)
 {
-    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::Replace)).ok());
+    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::replace)).ok());
     ASSERT_TRUE(finish(clients.auth().signOut()).ok());
     const auto got = finish(clients.documents().get(profile()));
     EXPECT_TRUE(got.code() == QLatin1String("unauthenticated") || got.code() == QLatin1String("permission-denied"))
@@ -160,7 +160,7 @@ TEST_P(MalformedPath, IsRefusedBeforeAnythingIsSent)
     const DocumentPath path{QStringLiteral("users"), QString::fromUtf8(GetParam())};
     const auto got = finish(clients.documents().get(path));
     EXPECT_EQ(got.code(), QLatin1String("invalid-argument")) << got.describe();
-    const auto set = finish(clients.documents().set(path, fields({{"language", QStringLiteral("en")}}), WriteMode::Merge));
+    const auto set = finish(clients.documents().set(path, fields({{"language", QStringLiteral("en")}}), WriteMode::merge));
     EXPECT_EQ(set.code(), QLatin1String("invalid-argument")) << set.describe();
 }
 
@@ -180,7 +180,7 @@ TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
             details.append(QStringLiteral("detail %1").arg(j));
         saves.push_back(testing_support::start(clients.documents().set(
             profile(), fields({{"selectedGenres", genres}, {"selectedDetails", details}, {"updatedAt", DocumentClient::serverTimestamp()}}),
-            WriteMode::Merge)));
+            WriteMode::merge)));
     }
     ASSERT_TRUE(testing_support::waitUntil(
         [&] { return std::all_of(saves.begin(), saves.end(), [](const auto& save) { return save->finished; }); }, 30000));
@@ -195,9 +195,9 @@ TEST_F(NativeDocuments, SavesMadeBeforeASignOutAreStillWritten)
 {
     // The second save waits for the first; the reader signs out meanwhile.
     const auto first = testing_support::start(
-        clients.documents().set(profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム")}}}), WriteMode::Merge));
+        clients.documents().set(profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム")}}}), WriteMode::merge));
     const auto second = testing_support::start(clients.documents().set(
-        profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("暮らし")}}}), WriteMode::Merge));
+        profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("暮らし")}}}), WriteMode::merge));
     const auto signOut = testing_support::start(clients.auth().signOut());
     ASSERT_TRUE(testing_support::waitUntil([&] { return first->finished && second->finished && signOut->finished; }, 20000));
     EXPECT_TRUE(first->ok()) << first->describe();
@@ -260,7 +260,7 @@ TEST_P(RefusedToken, IsRefreshedOnceAndTheCallSentAgain)
     const DocumentPath path{QStringLiteral("users"), account->uid};
     const auto expect = [&](const auto& outcome) { EXPECT_EQ(outcome.code(), QLatin1String(c.code)) << outcome.describe(); };
     if (c.write)
-        expect(finish(clients.documents().set(path, fields({{"language", QStringLiteral("en")}}), WriteMode::Merge)));
+        expect(finish(clients.documents().set(path, fields({{"language", QStringLiteral("en")}}), WriteMode::merge)));
     else
         expect(finish(clients.documents().get(path)));
     clients.context().setIdTokenSource(nullptr);

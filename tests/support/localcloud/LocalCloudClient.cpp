@@ -26,14 +26,14 @@ QString HttpResult::errorStatus() const
 }
 
 LocalCloudClient::LocalCloudClient(QUrl baseUrl, QString projectId, QString apiKey)
-    : m_baseUrl(std::move(baseUrl)), m_projectId(std::move(projectId)), m_apiKey(std::move(apiKey))
+    : baseUrl_(std::move(baseUrl)), projectId_(std::move(projectId)), apiKey_(std::move(apiKey))
 {
-    m_network.setProxy(QNetworkProxy::NoProxy);
+    network_.setProxy(QNetworkProxy::NoProxy);
 }
 
 QUrl LocalCloudClient::url(const QString& pathAndQuery) const
 {
-    return QUrl(m_baseUrl.toString(QUrl::StripTrailingSlash) + pathAndQuery);
+    return QUrl(baseUrl_.toString(QUrl::StripTrailingSlash) + pathAndQuery);
 }
 
 HttpResult LocalCloudClient::finish(QNetworkReply* reply)
@@ -43,7 +43,7 @@ HttpResult LocalCloudClient::finish(QNetworkReply* reply)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(m_timeoutMs);
+    timer.start(timeoutMs_);
     if (!reply->isFinished())
         loop.exec();
     HttpResult result;
@@ -61,7 +61,7 @@ HttpResult LocalCloudClient::get(const QUrl& url, const QString& bearer)
     QNetworkRequest request(url);
     if (!bearer.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
-    return finish(m_network.get(request));
+    return finish(network_.get(request));
 }
 
 HttpResult LocalCloudClient::post(const QUrl& url, const QByteArray& body, const QByteArray& contentType, const QString& bearer)
@@ -70,25 +70,25 @@ HttpResult LocalCloudClient::post(const QUrl& url, const QByteArray& body, const
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     if (!bearer.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
-    return finish(m_network.post(request, body));
+    return finish(network_.post(request, body));
 }
 
 HttpResult LocalCloudClient::accounts(const QString& verb, const QCborMap& body)
 {
-    return post(url(QStringLiteral("/identitytoolkit.googleapis.com/v1/accounts:%1?key=%2").arg(verb, m_apiKey)),
+    return post(url(QStringLiteral("/identitytoolkit.googleapis.com/v1/accounts:%1?key=%2").arg(verb, apiKey_)),
                 cloud::json::serialize(body));
 }
 
 HttpResult LocalCloudClient::refresh(const QString& refreshToken)
 {
     const QByteArray form = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(refreshToken);
-    return post(url(QStringLiteral("/securetoken.googleapis.com/v1/token?key=%1").arg(m_apiKey)), form,
+    return post(url(QStringLiteral("/securetoken.googleapis.com/v1/token?key=%1").arg(apiKey_)), form,
                 "application/x-www-form-urlencoded");
 }
 
 QString LocalCloudClient::profileName(const QString& uid) const
 {
-    return QStringLiteral("projects/%1/databases/(default)/documents/users/%2").arg(m_projectId, uid);
+    return QStringLiteral("projects/%1/databases/(default)/documents/users/%2").arg(projectId_, uid);
 }
 
 HttpResult LocalCloudClient::readProfile(const QString& uid, const QString& idToken)
@@ -98,7 +98,7 @@ HttpResult LocalCloudClient::readProfile(const QString& uid, const QString& idTo
 
 HttpResult LocalCloudClient::commit(const QCborMap& body, const QString& idToken)
 {
-    return post(url(QStringLiteral("/v1/projects/%1/databases/(default)/documents:commit").arg(m_projectId)),
+    return post(url(QStringLiteral("/v1/projects/%1/databases/(default)/documents:commit").arg(projectId_)),
                 cloud::json::serialize(body), "application/json", idToken);
 }
 

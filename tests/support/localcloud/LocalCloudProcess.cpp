@@ -21,10 +21,10 @@ const QString kLinkPrefix = QStringLiteral("Verification link for ");
 
 LocalCloudProcess::LocalCloudProcess() : LocalCloudProcess(Options{}) {}
 
-LocalCloudProcess::LocalCloudProcess(Options options) : m_options(std::move(options))
+LocalCloudProcess::LocalCloudProcess(Options options) : options_(std::move(options))
 {
     // Its error output is passed on as it comes, and kept for tests that read it.
-    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { readErrors(); });
+    QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { readErrors(); });
 }
 
 LocalCloudProcess::~LocalCloudProcess()
@@ -65,17 +65,17 @@ double LocalCloudProcess::residentMegabytes() const
 
 bool LocalCloudProcess::isRunning() const
 {
-    return m_process.state() != QProcess::NotRunning;
+    return process_.state() != QProcess::NotRunning;
 }
 
 QString LocalCloudProcess::hostAndPort() const
 {
-    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
 }
 
 QUrl LocalCloudProcess::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_));
 }
 
 bool LocalCloudProcess::start(int timeoutMs)
@@ -86,20 +86,20 @@ bool LocalCloudProcess::start(int timeoutMs)
 bool LocalCloudProcess::launch(int timeoutMs)
 {
     if (isRunning()) {
-        m_error = QStringLiteral("already running");
+        error_ = QStringLiteral("already running");
         return false;
     }
-    QStringList arguments{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--db"),
-                          m_options.databasePath.isEmpty() ? QStringLiteral(":memory:") : m_options.databasePath,
-                          QStringLiteral("--project-id"), m_options.projectId};
-    if (m_options.minimumHashCost)
+    QStringList arguments{QStringLiteral("--port"), QString::number(port_), QStringLiteral("--db"),
+                          options_.databasePath.isEmpty() ? QStringLiteral(":memory:") : options_.databasePath,
+                          QStringLiteral("--project-id"), options_.projectId};
+    if (options_.minimumHashCost)
         arguments << QStringLiteral("--hash-cost") << QStringLiteral("minimum");
-    arguments << m_options.extraArguments;
+    arguments << options_.extraArguments;
 
-    const rlim_t limit = rlim_t(std::max(0, m_options.openFileLimit));
-    const int user = ::geteuid() == 0 ? m_options.runAsUser : -1;
+    const rlim_t limit = rlim_t(std::max(0, options_.openFileLimit));
+    const int user = ::geteuid() == 0 ? options_.runAsUser : -1;
     if (limit > 0 || user >= 0) {
-        m_process.setChildProcessModifier([limit, user] {
+        process_.setChildProcessModifier([limit, user] {
             if (limit > 0) {
                 const rlimit files{limit, limit};
                 ::setrlimit(RLIMIT_NOFILE, &files);
@@ -110,10 +110,10 @@ bool LocalCloudProcess::launch(int timeoutMs)
             }
         });
     }
-    const QString program = m_options.executable.isEmpty() ? executablePath() : m_options.executable;
-    m_process.start(program, arguments);
-    if (!m_process.waitForStarted(timeoutMs)) {
-        m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
+    const QString program = options_.executable.isEmpty() ? executablePath() : options_.executable;
+    process_.start(program, arguments);
+    if (!process_.waitForStarted(timeoutMs)) {
+        error_ = QStringLiteral("cannot start %1: %2").arg(program, process_.errorString());
         return false;
     }
     return true;
@@ -123,28 +123,28 @@ bool LocalCloudProcess::waitUntilListening(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        if (m_process.canReadLine()) {
-            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        if (process_.canReadLine()) {
+            const QString line = QString::fromUtf8(process_.readLine()).trimmed();
             if (line.startsWith(kListeningPrefix)) {
                 bool ok = false;
                 const uint port = line.mid(kListeningPrefix.size()).toUInt(&ok);
                 if (!ok || port == 0 || port > 65535) {
-                    m_error = QStringLiteral("unexpected first line: ") + line;
+                    error_ = QStringLiteral("unexpected first line: ") + line;
                     kill();
                     return false;
                 }
-                m_port = quint16(port);
-                m_error.clear();
+                port_ = quint16(port);
+                error_.clear();
                 return true;
             }
             continue;
         }
         if (!isRunning())
             break;
-        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
-    m_error = isRunning() ? QStringLiteral("no listening line within %1 ms").arg(timeoutMs)
-                          : QStringLiteral("the service exited with code %1 (its error output is above)").arg(m_process.exitCode());
+    error_ = isRunning() ? QStringLiteral("no listening line within %1 ms").arg(timeoutMs)
+                          : QStringLiteral("the service exited with code %1 (its error output is above)").arg(process_.exitCode());
     kill();
     return false;
 }
@@ -152,23 +152,23 @@ bool LocalCloudProcess::waitUntilListening(int timeoutMs)
 int LocalCloudProcess::stop(int timeoutMs)
 {
     if (!isRunning())
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     readLines();
-    m_process.terminate(); // SIGTERM
-    if (!m_process.waitForFinished(timeoutMs)) {
+    process_.terminate(); // SIGTERM
+    if (!process_.waitForFinished(timeoutMs)) {
         kill();
         return -1;
     }
     readLines();
-    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 
 void LocalCloudProcess::kill()
 {
     if (!isRunning())
         return;
-    m_process.kill(); // SIGKILL
-    m_process.waitForFinished(5000);
+    process_.kill(); // SIGKILL
+    process_.waitForFinished(5000);
     readLines();
 }
 
@@ -181,28 +181,28 @@ bool LocalCloudProcess::restart(int timeoutMs)
 
 void LocalCloudProcess::readErrors()
 {
-    const QByteArray bytes = m_process.readAllStandardError();
+    const QByteArray bytes = process_.readAllStandardError();
     if (bytes.isEmpty())
         return;
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
-    m_errorOutput += QString::fromUtf8(bytes);
+    errorOutput_ += QString::fromUtf8(bytes);
 }
 
 QString LocalCloudProcess::errorOutput()
 {
-    m_process.waitForReadyRead(0);
+    process_.waitForReadyRead(0);
     readErrors();
-    return m_errorOutput;
+    return errorOutput_;
 }
 
 void LocalCloudProcess::readLines()
 {
     readErrors();
-    while (m_process.canReadLine()) {
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+    while (process_.canReadLine()) {
+        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
         if (line.startsWith(QLatin1String("request "))) {
-            m_requests.append(line.mid(8));
+            requests_.append(line.mid(8));
             continue;
         }
         if (!line.startsWith(kLinkPrefix))
@@ -211,32 +211,32 @@ void LocalCloudProcess::readLines()
         const qsizetype separator = line.indexOf(QStringLiteral(": "), kLinkPrefix.size());
         if (separator < 0)
             continue;
-        m_links.append({line.mid(kLinkPrefix.size(), separator - kLinkPrefix.size()), line.mid(separator + 2)});
+        links_.append({line.mid(kLinkPrefix.size(), separator - kLinkPrefix.size()), line.mid(separator + 2)});
     }
 }
 
 bool LocalCloudProcess::waitForOutput(int timeoutMs)
 {
-    return isRunning() && m_process.waitForReadyRead(timeoutMs);
+    return isRunning() && process_.waitForReadyRead(timeoutMs);
 }
 
 QStringList LocalCloudProcess::requests()
 {
     readLines();
-    return m_requests;
+    return requests_;
 }
 
 void LocalCloudProcess::clearRequests()
 {
     readLines();
-    m_requests.clear();
+    requests_.clear();
 }
 
 QStringList LocalCloudProcess::verificationLinks()
 {
     readLines();
     QStringList links;
-    for (const PrintedLink& printed : m_links)
+    for (const PrintedLink& printed : links_)
         links.append(printed.link);
     return links;
 }
@@ -244,7 +244,7 @@ QStringList LocalCloudProcess::verificationLinks()
 std::optional<QUrl> LocalCloudProcess::takeLink(const QString& email)
 {
     readLines();
-    for (PrintedLink& printed : m_links) {
+    for (PrintedLink& printed : links_) {
         if (!printed.taken && printed.email.compare(email, Qt::CaseInsensitive) == 0) {
             printed.taken = true;
             return QUrl(printed.link);

@@ -9,62 +9,62 @@ namespace cv::test {
 
 RawConnection::RawConnection(quint16 port, const QHostAddress& from)
 {
-    m_socket.bind(from);
-    m_socket.connectToHost(QHostAddress::LocalHost, port);
+    socket_.bind(from);
+    socket_.connectToHost(QHostAddress::LocalHost, port);
 }
 
 bool RawConnection::connected(int timeoutMs)
 {
-    return m_socket.waitForConnected(timeoutMs);
+    return socket_.waitForConnected(timeoutMs);
 }
 
 void RawConnection::send(const QByteArray& bytes)
 {
-    m_socket.write(bytes);
-    m_socket.flush();
+    socket_.write(bytes);
+    socket_.flush();
 }
 
 QByteArray RawConnection::response(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
+        const qsizetype headEnd = buffer_.indexOf("\r\n\r\n");
         if (headEnd >= 0) {
-            const qsizetype lengthAt = m_buffer.left(headEnd).toLower().indexOf("content-length: ");
+            const qsizetype lengthAt = buffer_.left(headEnd).toLower().indexOf("content-length: ");
             const qsizetype length =
-                lengthAt < 0 ? 0 : m_buffer.mid(lengthAt + 16, m_buffer.indexOf("\r\n", lengthAt) - lengthAt - 16).toLongLong();
-            if (m_buffer.size() >= headEnd + 4 + length) {
-                const QByteArray taken = m_buffer.left(headEnd + 4 + length);
-                m_buffer.remove(0, taken.size());
+                lengthAt < 0 ? 0 : buffer_.mid(lengthAt + 16, buffer_.indexOf("\r\n", lengthAt) - lengthAt - 16).toLongLong();
+            if (buffer_.size() >= headEnd + 4 + length) {
+                const QByteArray taken = buffer_.left(headEnd + 4 + length);
+                buffer_.remove(0, taken.size());
                 return taken;
             }
         }
         if (deadline.hasExpired())
             return {};
-        if (m_socket.waitForReadyRead(int(qMin<qint64>(50, deadline.remainingTime()))) || m_socket.bytesAvailable() > 0)
-            m_buffer += m_socket.readAll();
-        else if (m_socket.state() == QAbstractSocket::UnconnectedState)
+        if (socket_.waitForReadyRead(int(qMin<qint64>(50, deadline.remainingTime()))) || socket_.bytesAvailable() > 0)
+            buffer_ += socket_.readAll();
+        else if (socket_.state() == QAbstractSocket::UnconnectedState)
             return {};
     }
 }
 
 void RawConnection::reset()
 {
-    if (m_socket.socketDescriptor() >= 0) {
+    if (socket_.socketDescriptor() >= 0) {
         const linger immediately{1, 0};
-        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+        ::setsockopt(int(socket_.socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
     }
-    m_socket.abort();
+    socket_.abort();
 }
 
 bool RawConnection::closedByPeer(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (m_socket.state() != QAbstractSocket::UnconnectedState) {
+    while (socket_.state() != QAbstractSocket::UnconnectedState) {
         if (deadline.hasExpired())
             return false;
-        m_socket.waitForReadyRead(int(qMin<qint64>(50, deadline.remainingTime())));
-        m_buffer += m_socket.readAll();
+        socket_.waitForReadyRead(int(qMin<qint64>(50, deadline.remainingTime())));
+        buffer_ += socket_.readAll();
     }
     return true;
 }

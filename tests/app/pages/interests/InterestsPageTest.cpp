@@ -74,7 +74,7 @@ TEST_F(InterestsPageTest, ATapThatLeavesOneTopicForAnotherSavesTwiceInOrder)
               (QList<QStringList>{utf8List({"暮らし", "ゲーム"}), utf8List({"暮らし"}), utf8List({"暮らし", "スポーツ"}), utf8List({"暮らし"})}));
     EXPECT_EQ(state().selectedGenres().values(), utf8List({"暮らし"}));
     for (const auto& write : documents.writes())
-        EXPECT_EQ(write.mode, cv::cloud::WriteMode::Merge);
+        EXPECT_EQ(write.mode, cv::cloud::WriteMode::merge);
 }
 
 TEST_F(InterestsPageTest, DeselectingATopicKeepsItsDetails)

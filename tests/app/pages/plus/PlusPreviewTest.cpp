@@ -144,7 +144,7 @@ TEST_F(StoredPreview, FollowsTheFlagOnlyWithTheNextSave)
 
     chooseLanguage(AppLanguage::en);
     ASSERT_EQ(documents.writes().size(), 1u);
-    EXPECT_EQ(documents.writes()[0].mode, WriteMode::Merge);
+    EXPECT_EQ(documents.writes()[0].mode, WriteMode::merge);
     EXPECT_EQ(documents.writes()[0].data.value(QStringLiteral("isPlusPreview")), QCborValue(true));
     EXPECT_EQ(documents.writes()[0].data.value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
 

@@ -90,7 +90,7 @@ TEST_F(VerificationScreen, TheRoadFromSignUpThroughTheLinkToTheConfirmation)
     settle();
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::confirmation));
     ASSERT_EQ(documents.writes().size(), 1u);
-    EXPECT_EQ(documents.writes()[0].mode, cv::cloud::WriteMode::Replace);
+    EXPECT_EQ(documents.writes()[0].mode, cv::cloud::WriteMode::replace);
 
     auto* email = testing_support::findByName<briefing::ConfirmationRow>(app.get(), QStringLiteral("confirmation-email"));
     auto* password = testing_support::findByName<briefing::ConfirmationRow>(app.get(), QStringLiteral("confirmation-password"));

@@ -17,7 +17,7 @@ struct DocumentPath {
     friend bool operator==(const DocumentPath&, const DocumentPath&) = default;
 };
 
-enum class WriteMode { Replace, Merge };
+enum class WriteMode { replace, merge };
 
 // The document-database client of the default app. Documents are maps whose values
 // are texts, 64-bit integers, doubles, booleans, nulls, timestamps, arrays and maps;

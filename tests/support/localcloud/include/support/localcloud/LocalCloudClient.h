@@ -58,17 +58,17 @@ public:
     std::optional<SignedIn> signUp(const QString& email, const QString& password);
     std::optional<SignedIn> signIn(const QString& email, const QString& password);
 
-    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
 
 private:
     HttpResult finish(class QNetworkReply* reply);
     std::optional<SignedIn> session(const HttpResult& result);
 
-    QNetworkAccessManager m_network;
-    QUrl m_baseUrl;
-    QString m_projectId;
-    QString m_apiKey;
-    int m_timeoutMs = 10000;
+    QNetworkAccessManager network_;
+    QUrl baseUrl_;
+    QString projectId_;
+    QString apiKey_;
+    int timeoutMs_ = 10000;
 };
 
 } // namespace cv::test

@@ -52,19 +52,19 @@ public:
     bool restart(int timeoutMs = 10000);
     bool isRunning() const;
     // The running service's process id (0 when none), e.g. to send it a signal.
-    qint64 processId() const { return m_process.processId(); }
+    qint64 processId() const { return process_.processId(); }
     // From /proc: the CPU time (user and system) it has used so far, and its resident memory
     // now. 0 when it is not running.
     double cpuSeconds() const;
     double residentMegabytes() const;
 
-    quint16 port() const { return m_port; }
+    quint16 port() const { return port_; }
     // "127.0.0.1:<port>": the value for FIREBASE_AUTH_EMULATOR_HOST and FIRESTORE_EMULATOR_HOST.
     QString hostAndPort() const;
     // "http://127.0.0.1:<port>"
     QUrl baseUrl() const;
-    QString projectId() const { return m_options.projectId; }
-    const Options& options() const { return m_options; }
+    QString projectId() const { return options_.projectId; }
+    const Options& options() const { return options_; }
 
     // Every verification link printed since the first start, oldest first.
     QStringList verificationLinks();
@@ -80,7 +80,7 @@ public:
     // Everything the service has printed on standard error since the first start.
     QString errorOutput();
 
-    QString errorString() const { return m_error; }
+    QString errorString() const { return error_; }
     static QString executablePath();
 
 private:
@@ -95,13 +95,13 @@ private:
     std::optional<QUrl> takeLink(const QString& email);
     bool waitForOutput(int timeoutMs);
 
-    Options m_options;
-    QProcess m_process;
-    quint16 m_port = 0;
-    QString m_error;
-    QList<PrintedLink> m_links;
-    QStringList m_requests;
-    QString m_errorOutput;
+    Options options_;
+    QProcess process_;
+    quint16 port_ = 0;
+    QString error_;
+    QList<PrintedLink> links_;
+    QStringList requests_;
+    QString errorOutput_;
 };
 
 } // namespace cv::test

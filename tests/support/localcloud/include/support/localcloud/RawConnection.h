@@ -24,8 +24,8 @@ public:
     void reset();
 
 private:
-    QTcpSocket m_socket;
-    QByteArray m_buffer;
+    QTcpSocket socket_;
+    QByteArray buffer_;
 };
 
 } // namespace cv::test
