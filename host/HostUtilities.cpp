@@ -25,7 +25,7 @@ void OpenDebugConsole() {
     cv_resync_output_streams();
 }
 
-StreamTarget reopenStream(FILE* stream, const char* device, FILE* share_with) {
+StreamTarget reopenStream(FILE* stream, const char* device, FILE* shareWith) {
     FILE* reopened = nullptr;
     if (freopen_s(&reopened, device, "w", stream) == 0) {
         return StreamTarget::device;
@@ -35,10 +35,10 @@ StreamTarget reopenStream(FILE* stream, const char* device, FILE* share_with) {
     if (freopen_s(&reopened, "NUL", "w", stream) != 0) {
         return StreamTarget::closed;
     }
-    if (share_with && share_with != stream) {
-        int from = _fileno(share_with);
+    if (shareWith && shareWith != stream) {
+        int from = _fileno(shareWith);
         int to = _fileno(stream);
-        if (from >= 0 && to >= 0 && std::fflush(share_with) == 0 && _dup2(from, to) == 0) {
+        if (from >= 0 && to >= 0 && std::fflush(shareWith) == 0 && _dup2(from, to) == 0) {
             return StreamTarget::shared;
         }
     }
@@ -56,13 +56,13 @@ StandardHandles startupStandardHandles() {
     return StandardHandles{GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
 }
 
-void connectAttachedConsole(const StandardHandles& at_start) {
+void connectAttachedConsole(const StandardHandles& atStart) {
     bool reopened = false;
-    if (!isConnectedHandle(at_start.output)) {
+    if (!isConnectedHandle(atStart.output)) {
         reopenStream(stdout, kConsoleOutput, nullptr);
         reopened = true;
     }
-    if (!isConnectedHandle(at_start.error)) {
+    if (!isConnectedHandle(atStart.error)) {
         reopenStream(stderr, kConsoleOutput, stdout);
         reopened = true;
     }

@@ -18,9 +18,9 @@ enum class StreamTarget {
 };
 
 // Reopens stream for writing on device. A stream whose device cannot be opened writes
-// where share_with writes, when that is given, and otherwise to NUL: never to a closed
+// where shareWith writes, when that is given, and otherwise to NUL: never to a closed
 // descriptor.
-StreamTarget reopenStream(FILE* stream, const char* device, FILE* share_with);
+StreamTarget reopenStream(FILE* stream, const char* device, FILE* shareWith);
 
 // Whether a standard handle leads somewhere (a console, a file, a pipe), which is
 // what the C runtime checks at start-up before binding a standard stream to it.
@@ -36,7 +36,7 @@ StandardHandles startupStandardHandles();
 // After the process attached to its parent's console: a GUI program's runtime bound its
 // standard streams at start-up, when there was no console, so each one whose start-up
 // handle led nowhere is reopened on the console. Redirected streams stay as they are.
-void connectAttachedConsole(const StandardHandles& at_start);
+void connectAttachedConsole(const StandardHandles& atStart);
 
 // Tells why the program could not start: in a message box, and on standard error for
 // a console or a redirection that may be there.

@@ -5,11 +5,11 @@
 HostWindow::HostWindow(const EngineProject& project) : project_(project) {}
 
 HostWindow::~HostWindow() {
-    view_controller_.reset();
+    viewController_.reset();
 }
 
 std::string HostWindow::startFailure() const {
-    return view_controller_ ? view_controller_->error() : std::string();
+    return viewController_ ? viewController_->error() : std::string();
 }
 
 bool HostWindow::OnOpened() {
@@ -17,35 +17,35 @@ bool HostWindow::OnOpened() {
         return false;
     }
     RECT frame = ClientRect();
-    view_controller_ = ViewController::create(frame.right - frame.left, frame.bottom - frame.top, project_);
-    if (!view_controller_->engine() || !view_controller_->view()) {
+    viewController_ = ViewController::create(frame.right - frame.left, frame.bottom - frame.top, project_);
+    if (!viewController_->engine() || !viewController_->view()) {
         return false;
     }
-    RegisterPluginSet(view_controller_->engine());
+    RegisterPluginSet(viewController_->engine());
     // The engine's toolkit must know its view is our child, or it keeps treating the
     // view as a window of its own: stale screen positions, no DPI changes.
-    view_controller_->setParentWindow(windowHandle());
-    AttachContent(view_controller_->nativeWindow());
-    view_controller_->setNextFrameCallback([this] { Reveal(); });
-    view_controller_->forceRedraw();
+    viewController_->setParentWindow(windowHandle());
+    AttachContent(viewController_->nativeWindow());
+    viewController_->setNextFrameCallback([this] { Reveal(); });
+    viewController_->forceRedraw();
     return true;
 }
 
 void HostWindow::OnDisposing() {
     // Cleared before the engine goes, so messages sent while it ends skip it.
-    std::unique_ptr<ViewController> ending = std::move(view_controller_);
+    std::unique_ptr<ViewController> ending = std::move(viewController_);
     ending.reset();
     Win32Window::OnDisposing();
 }
 
 LRESULT HostWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (view_controller_) {
-        if (std::optional<LRESULT> result = view_controller_->handleTopLevelMessage(window, message, wparam, lparam)) {
+    if (viewController_) {
+        if (std::optional<LRESULT> result = viewController_->handleTopLevelMessage(window, message, wparam, lparam)) {
             return *result;
         }
     }
-    if (message == WM_FONTCHANGE && view_controller_) {
-        view_controller_->reloadSystemFonts();
+    if (message == WM_FONTCHANGE && viewController_) {
+        viewController_->reloadSystemFonts();
     }
     return Win32Window::HandleMessage(window, message, wparam, lparam);
 }

@@ -25,5 +25,5 @@ protected:
 
 private:
     EngineProject project_;
-    std::unique_ptr<ViewController> view_controller_;
+    std::unique_ptr<ViewController> viewController_;
 };

@@ -6,7 +6,7 @@
 
 #include <dwmapi.h>
 
-WindowAttributeSetter window_attribute_setter = &DwmSetWindowAttribute;
+WindowAttributeSetter windowAttributeSetter = &DwmSetWindowAttribute;
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr Win32Window::Size kMinimumContentSize{480, 420};
 
 // Lets Windows scale the title bar and frame with the DPI. Looked up at run time
 // because older versions of Windows lack it.
-void EnableNonClientScaling(HWND window) {
+void enableNonClientScaling(HWND window) {
     HMODULE user32 = LoadLibraryA("User32.dll");
     if (!user32) {
         return;
@@ -44,10 +44,10 @@ void ApplyThemePreference(HWND window) {
         return;
     }
     BOOL dark = light == 0 ? TRUE : FALSE;
-    window_attribute_setter(window, kUseImmersiveDarkMode, &dark, sizeof(dark));
+    windowAttributeSetter(window, kUseImmersiveDarkMode, &dark, sizeof(dark));
 }
 
-int Scale(int64_t value, double scale) {
+int scaled(int64_t value, double scale) {
     return static_cast<int>(static_cast<double>(value) * scale);
 }
 
@@ -56,17 +56,17 @@ int Scale(int64_t value, double scale) {
 struct DpiFunctions {
     using DpiForWindow = UINT(WINAPI*)(HWND);
     using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    DpiForWindow dpi_for_window = nullptr;
-    AdjustForDpi adjust_for_dpi = nullptr;
+    DpiForWindow dpiForWindow = nullptr;
+    AdjustForDpi adjustForDpi = nullptr;
 };
 
-const DpiFunctions& WindowDpiFunctions() {
+const DpiFunctions& windowDpiFunctions() {
     static const DpiFunctions functions = [] {
         DpiFunctions found;
         if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-            found.dpi_for_window = reinterpret_cast<DpiFunctions::DpiForWindow>(
+            found.dpiForWindow = reinterpret_cast<DpiFunctions::DpiForWindow>(
                 reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
-            found.adjust_for_dpi = reinterpret_cast<DpiFunctions::AdjustForDpi>(
+            found.adjustForDpi = reinterpret_cast<DpiFunctions::AdjustForDpi>(
                 reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
         }
         return found;
@@ -75,23 +75,23 @@ const DpiFunctions& WindowDpiFunctions() {
 }
 
 // The outer size whose client area is the minimum content size at the window's DPI.
-POINT MinimumTrackSize(HWND window) {
-    const DpiFunctions& functions = WindowDpiFunctions();
-    UINT dpi = functions.dpi_for_window ? functions.dpi_for_window(window) : 0;
+POINT minimumTrackSize(HWND window) {
+    const DpiFunctions& functions = windowDpiFunctions();
+    UINT dpi = functions.dpiForWindow ? functions.dpiForWindow(window) : 0;
     if (dpi == 0) {
         dpi = cv_get_dpi_for_monitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
     }
     const double scale = static_cast<double>(dpi) / 96.0;
-    RECT frame{0, 0, Scale(kMinimumContentSize.width, scale), Scale(kMinimumContentSize.height, scale)};
+    RECT frame{0, 0, scaled(kMinimumContentSize.width, scale), scaled(kMinimumContentSize.height, scale)};
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-    const auto extended_style = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
-    if (!functions.adjust_for_dpi || !functions.adjust_for_dpi(&frame, style, FALSE, extended_style, dpi)) {
-        AdjustWindowRectEx(&frame, style, FALSE, extended_style);
+    const auto extendedStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    if (!functions.adjustForDpi || !functions.adjustForDpi(&frame, style, FALSE, extendedStyle, dpi)) {
+        AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
     }
     return POINT{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-void FillClientArea(HWND window, HWND content) {
+void fillClientArea(HWND window, HWND content) {
     RECT rect{};
     GetClientRect(window, &rect);
     MoveWindow(content, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
@@ -105,14 +105,14 @@ Win32Window::Win32Window() {
 
 Win32Window::~Win32Window() {
     WindowClass::forThisProcess().removeWindow();
-    const bool had_window = static_cast<bool>(window_);
-    if (had_window) {
+    const bool hadWindow = static_cast<bool>(window_);
+    if (hadWindow) {
         // The derived part is gone already: the messages of the window's end go to the
         // default procedure, and the end is told here instead.
         SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
     }
     destroyWindow();
-    if (had_window && quit_when_closed_) {
+    if (hadWindow && quitWhenClosed_) {
         PostQuitMessage(0);
     }
 }
@@ -126,8 +126,8 @@ bool Win32Window::Open(const std::wstring& title, const Point& origin, const Siz
     HMONITOR monitor = MonitorFromPoint(POINT{origin.x, origin.y}, MONITOR_DEFAULTTONEAREST);
     double scale = static_cast<double>(cv_get_dpi_for_monitor(monitor)) / 96.0;
 
-    HWND window = CreateWindowExW(0, WindowClass::kName, title.c_str(), WS_OVERLAPPEDWINDOW, Scale(origin.x, scale),
-                                  Scale(origin.y, scale), Scale(size.width, scale), Scale(size.height, scale),
+    HWND window = CreateWindowExW(0, WindowClass::kName, title.c_str(), WS_OVERLAPPEDWINDOW, scaled(origin.x, scale),
+                                  scaled(origin.y, scale), scaled(size.width, scale), scaled(size.height, scale),
                                   nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!window) {
         return false;
@@ -160,12 +160,12 @@ void Win32Window::AttachContent(HWND content) {
     if (GetParent(content) != window_.get()) {
         SetParent(content, window_.get());
     }
-    FillClientArea(window_.get(), content);
+    fillClientArea(window_.get(), content);
     SetFocus(content);
 }
 
 void Win32Window::SetQuitWhenClosed(bool value) {
-    quit_when_closed_ = value;
+    quitWhenClosed_ = value;
 }
 
 bool Win32Window::Reveal() {
@@ -183,7 +183,7 @@ LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM 
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
         auto* self = static_cast<Win32Window*>(create->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        EnableNonClientScaling(window);
+        enableNonClientScaling(window);
         self->window_.reset(window);
         return DefWindowProcW(window, message, wparam, lparam);
     }
@@ -200,13 +200,13 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
         // A child goes with its parent.
         content_ = nullptr;
         Dispose();
-        if (quit_when_closed_) {
+        if (quitWhenClosed_) {
             PostQuitMessage(0);
         }
         return 0;
     case WM_SIZE:
         if (content_) {
-            FillClientArea(window, content_);
+            fillClientArea(window, content_);
         }
         return 0;
     case WM_ACTIVATE:
@@ -226,7 +226,7 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
     case WM_GETMINMAXINFO:
         // No smaller than the app's minimum, so that no page is cut; the rest as Windows
         // filled it in.
-        reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = MinimumTrackSize(window);
+        reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = minimumTrackSize(window);
         return 0;
     default:
         return DefWindowProcW(window, message, wparam, lparam);

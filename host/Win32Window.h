@@ -10,7 +10,7 @@
 // Sets a desktop-window-manager attribute of a window. Replaceable so that tests can
 // see the title-bar theme, which Wine accepts without effect.
 using WindowAttributeSetter = HRESULT(WINAPI*)(HWND window, DWORD attribute, LPCVOID value, DWORD size);
-extern WindowAttributeSetter window_attribute_setter;
+extern WindowAttributeSetter windowAttributeSetter;
 
 // Base of the host's top-level window: a DPI-scaled, themed window whose one child
 // (the content) fills the client area, which is never made smaller than the app's
@@ -59,7 +59,7 @@ private:
     // Destroys the window and gives up the class when no window object is left.
     void destroyWindow();
 
-    bool quit_when_closed_ = false;
+    bool quitWhenClosed_ = false;
     WindowHandle window_;
     // The engine's, not ours: it goes with its owner or with the window it is a child of.
     HWND content_ = nullptr;

@@ -7,35 +7,35 @@ constexpr int kIconResource = 101;
 }  // namespace
 
 WindowClass& WindowClass::forThisProcess() {
-    static WindowClass window_class;
-    return window_class;
+    static WindowClass windowClass;
+    return windowClass;
 }
 
 void WindowClass::addWindow() {
-    ++active_windows_;
+    ++activeWindows_;
 }
 
 void WindowClass::removeWindow() {
-    --active_windows_;
+    --activeWindows_;
 }
 
 bool WindowClass::ensureRegistered(WNDPROC procedure) {
     if (registered_) {
         return true;
     }
-    WNDCLASSW window_class{};
-    window_class.style = CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.hIcon = LoadIconW(window_class.hInstance, MAKEINTRESOURCEW(kIconResource));
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kName;
-    registered_ = RegisterClassW(&window_class) != 0;
+    WNDCLASSW windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(kIconResource));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kName;
+    registered_ = RegisterClassW(&windowClass) != 0;
     return registered_;
 }
 
 void WindowClass::unregisterIfUnused() {
-    if (active_windows_ != 0 || !registered_) {
+    if (activeWindows_ != 0 || !registered_) {
         return;
     }
     registered_ = UnregisterClassW(kName, GetModuleHandleW(nullptr)) == FALSE;

@@ -29,6 +29,6 @@ public:
 private:
     WindowClass() = default;
 
-    int active_windows_ = 0;
+    int activeWindows_ = 0;
     bool registered_ = false;
 };

@@ -9,9 +9,9 @@
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
     // A console only when started from one, or under a debugger for its output.
-    const StandardHandles at_start = startupStandardHandles();
+    const StandardHandles atStart = startupStandardHandles();
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        connectAttachedConsole(at_start);
+        connectAttachedConsole(atStart);
     } else if (IsDebuggerPresent()) {
         OpenDebugConsole();
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::wstring ConsoleText() {
+std::wstring consoleText() {
     HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO buffer{};
@@ -33,7 +33,7 @@ std::wstring ConsoleText() {
     return shown;
 }
 
-bool Shows(const std::wstring& console, const wchar_t* text) {
+bool shows(const std::wstring& console, const wchar_t* text) {
     return console.find(text) != std::wstring::npos;
 }
 
@@ -41,15 +41,15 @@ bool Shows(const std::wstring& console, const wchar_t* text) {
 
 int main(int argc, char** argv) {
     const bool attached = argc > 1 && std::string(argv[1]) == "attached";
-    StandardHandles at_start = startupStandardHandles();
+    StandardHandles atStart = startupStandardHandles();
     if (attached) {
-        at_start.output = nullptr;
+        atStart.output = nullptr;
     }
     // Without a console, as a GUI program starts.
     FreeConsole();
     if (attached) {
         AllocConsole();
-        connectAttachedConsole(at_start);
+        connectAttachedConsole(atStart);
     } else {
         OpenDebugConsole();
     }
@@ -60,20 +60,20 @@ int main(int argc, char** argv) {
     std::cout << "output-stream-text" << std::endl;
     std::cerr << "error-stream-text" << std::endl;
 
-    std::wstring console = ConsoleText();
+    std::wstring console = consoleText();
     if (console.empty()) {
         return 1;
     }
     // A standard error that was connected at start-up (redirected) stays where it led.
-    const bool error_stays = attached && isConnectedHandle(at_start.error);
+    const bool errorStays = attached && isConnectedHandle(atStart.error);
     int failures = 0;
-    if (!Shows(console, L"standard-output-text")) {
+    if (!shows(console, L"standard-output-text")) {
         failures |= 2;
     }
-    if (Shows(console, L"standard-error-text") == error_stays) {
+    if (shows(console, L"standard-error-text") == errorStays) {
         failures |= 4;
     }
-    if (!Shows(console, L"output-stream-text") || Shows(console, L"error-stream-text") == error_stays) {
+    if (!shows(console, L"output-stream-text") || shows(console, L"error-stream-text") == errorStays) {
         failures |= 8;
     }
     bool resynced = false;

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& file) {
+std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -37,11 +37,11 @@ private:
 
 struct ReopenCase {
     const char* name;
-    bool device_opens;
+    bool deviceOpens;
     bool share;
     StreamTarget target;
-    const char* in_device;  // what each file holds afterwards
-    const char* in_shared;
+    const char* inDevice;  // what each file holds afterwards
+    const char* inShared;
 };
 
 class ReopenStream : public testing::TestWithParam<ReopenCase> {};
@@ -52,29 +52,29 @@ TEST_P(ReopenStream, LeavesAStreamThatWritesSomewhereHarmless) {
     const ReopenCase& c = GetParam();
     ScratchFolder scratch;
     const fs::path original = scratch / "original.txt";
-    const fs::path device = c.device_opens ? scratch / "device.txt" : scratch / "missing" / "device.txt";
+    const fs::path device = c.deviceOpens ? scratch / "device.txt" : scratch / "missing" / "device.txt";
     const fs::path shared = scratch / "shared.txt";
 
     FILE* stream = _wfopen(original.c_str(), L"w");
     ASSERT_NE(stream, nullptr);
     std::fputs("before ", stream);
-    FILE* share_with = c.share ? _wfopen(shared.c_str(), L"w") : nullptr;
-    if (share_with) {
-        std::fputs("shared ", share_with);
+    FILE* shareWith = c.share ? _wfopen(shared.c_str(), L"w") : nullptr;
+    if (shareWith) {
+        std::fputs("shared ", shareWith);
     }
 
-    EXPECT_EQ(reopenStream(stream, device.string().c_str(), share_with), c.target);
+    EXPECT_EQ(reopenStream(stream, device.string().c_str(), shareWith), c.target);
     EXPECT_GE(std::fputs("after", stream), 0);
     EXPECT_EQ(std::fflush(stream), 0);
     EXPECT_EQ(std::ferror(stream), 0);
     std::fclose(stream);
-    if (share_with) {
-        std::fclose(share_with);
+    if (shareWith) {
+        std::fclose(shareWith);
     }
 
-    EXPECT_EQ(Contents(original), "before ");
-    EXPECT_EQ(Contents(device), c.in_device);
-    EXPECT_EQ(Contents(shared), c.in_shared);
+    EXPECT_EQ(contents(original), "before ");
+    EXPECT_EQ(contents(device), c.inDevice);
+    EXPECT_EQ(contents(shared), c.inShared);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,12 +106,12 @@ TEST_P(ConnectedHandle, IsOneThatLeadsSomewhere) {
     }
 }
 
-HANDLE OpenFile(const ScratchFolder& scratch) {
+HANDLE openFile(const ScratchFolder& scratch) {
     return CreateFileW((scratch / "redirected.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-HANDLE OpenPipe(const ScratchFolder&) {
+HANDLE openPipe(const ScratchFolder&) {
     HANDLE read = nullptr;
     HANDLE write = nullptr;
     CreatePipe(&read, &write, nullptr, 0);
@@ -119,7 +119,7 @@ HANDLE OpenPipe(const ScratchFolder&) {
     return write;
 }
 
-HANDLE OpenNul(const ScratchFolder&) {
+HANDLE openNul(const ScratchFolder&) {
     return CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
@@ -130,9 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // What a process may be handed that was never opened.
                     HandleCase{"NotOpen", [](const ScratchFolder&) { return reinterpret_cast<HANDLE>(0x7ff0); },
                                false, false},
-                    HandleCase{"RedirectedToAFile", OpenFile, true, true},
-                    HandleCase{"RedirectedToAPipe", OpenPipe, true, true},
-                    HandleCase{"RedirectedToNul", OpenNul, true, true}),
+                    HandleCase{"RedirectedToAFile", openFile, true, true},
+                    HandleCase{"RedirectedToAPipe", openPipe, true, true},
+                    HandleCase{"RedirectedToNul", openNul, true, true}),
     [](const testing::TestParamInfo<HandleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

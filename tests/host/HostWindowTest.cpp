@@ -14,7 +14,7 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"HOST_RUNNER_WIN32_WINDOW";
 
-std::vector<std::string> EngineEvents() {
+std::vector<std::string> engineEvents() {
     std::vector<std::string> events;
     for (size_t i = 0; i < cv_test_engine_event_count(); ++i) {
         events.emplace_back(cv_test_engine_event(i));
@@ -22,11 +22,11 @@ std::vector<std::string> EngineEvents() {
     return events;
 }
 
-size_t CountOf(const std::vector<std::string>& events, const std::string& event) {
+size_t countOf(const std::vector<std::string>& events, const std::string& event) {
     return static_cast<size_t>(std::count(events.begin(), events.end(), event));
 }
 
-EngineProject SampleProject() {
+EngineProject sampleProject() {
     EngineProject project;
     project.assets_path = L"data\\app_assets";
     project.icu_data_path = L"data\\icudtl.dat";
@@ -43,13 +43,13 @@ protected:
 
     void TearDown() override {
         window_.reset();
-        PumpPendingMessages();
-        TakeQuitMessage();
+        pumpPendingMessages();
+        takeQuitMessage();
         cv_test_engine_reset();
     }
 
-    HWND OpenWindow(const wchar_t* title) {
-        window_ = std::make_unique<HostWindow>(SampleProject());
+    HWND openWindow(const wchar_t* title) {
+        window_ = std::make_unique<HostWindow>(sampleProject());
         opened_ = window_->Open(title, {10, 10}, {640, 480});
         return FindWindowW(kClassName, title);
     }
@@ -59,33 +59,33 @@ protected:
 };
 
 TEST_F(HostWindowTest, StaysHiddenUntilTheFirstFrameAndIsShownOnce) {
-    HWND handle = OpenWindow(L"first frame");
+    HWND handle = openWindow(L"first frame");
     ASSERT_TRUE(opened_);
     EXPECT_FALSE(IsWindowVisible(handle));
-    EXPECT_EQ(CountOf(EngineEvents(), "force-redraw"), 1u);
-    EXPECT_EQ(CountOf(EngineEvents(), "frame"), 0u);
+    EXPECT_EQ(countOf(engineEvents(), "force-redraw"), 1u);
+    EXPECT_EQ(countOf(engineEvents(), "frame"), 0u);
 
-    PumpPendingMessages();
+    pumpPendingMessages();
     EXPECT_TRUE(IsWindowVisible(handle));
-    std::vector<std::string> events = EngineEvents();
-    EXPECT_EQ(CountOf(events, "frame-callback"), 1u);
-    EXPECT_EQ(CountOf(events, "shown"), 1u);
+    std::vector<std::string> events = engineEvents();
+    EXPECT_EQ(countOf(events, "frame-callback"), 1u);
+    EXPECT_EQ(countOf(events, "shown"), 1u);
     EXPECT_LT(std::find(events.begin(), events.end(), "frame-callback"),
               std::find(events.begin(), events.end(), "shown"));
 
     // Later frames leave the window as it is.
     ShowWindow(handle, SW_HIDE);
     cv_test_engine_render_frames();
-    PumpPendingMessages();
+    pumpPendingMessages();
     EXPECT_FALSE(IsWindowVisible(handle));
-    EXPECT_EQ(CountOf(EngineEvents(), "frame-callback"), 1u);
+    EXPECT_EQ(countOf(engineEvents(), "frame-callback"), 1u);
 }
 
 TEST_F(HostWindowTest, RegistersThePluginsInOrderBeforeAttachingTheView) {
-    OpenWindow(L"plugins");
+    openWindow(L"plugins");
     ASSERT_TRUE(opened_);
-    std::vector<std::string> registration = EventsStartingWith(EngineEvents(), "registrar ");
-    std::vector<std::string> messengers = EventsStartingWith(EngineEvents(), "messenger ");
+    std::vector<std::string> registration = eventsStartingWith(engineEvents(), "registrar ");
+    std::vector<std::string> messengers = eventsStartingWith(engineEvents(), "messenger ");
     EXPECT_EQ(registration, (std::vector<std::string>{"registrar corvalind_cloud_documents",
                                                       "registrar corvalind_cloud_auth",
                                                       "registrar corvalind_cloud_core"}));
@@ -96,33 +96,33 @@ TEST_F(HostWindowTest, RegistersThePluginsInOrderBeforeAttachingTheView) {
 }
 
 TEST_F(HostWindowTest, CreatesTheEngineFromItsOwnCopyOfTheProject) {
-    EngineProject project = SampleProject();
+    EngineProject project = sampleProject();
     window_ = std::make_unique<HostWindow>(project);
     project.assets_path = L"elsewhere";
     project.entry_arguments.clear();
     ASSERT_TRUE(window_->Open(L"project", {10, 10}, {640, 480}));
 
-    std::vector<std::string> events = EngineEvents();
-    EXPECT_EQ(EventsStartingWith(events, "assets "), std::vector<std::string>{"assets data\\app_assets"});
-    EXPECT_EQ(EventsStartingWith(events, "icu-data "), std::vector<std::string>{"icu-data data\\icudtl.dat"});
-    EXPECT_EQ(EventsStartingWith(events, "app-library "), std::vector<std::string>{"app-library data\\app.so"});
-    EXPECT_EQ(EventsStartingWith(events, "entry-point"), std::vector<std::string>{"entry-point "});
+    std::vector<std::string> events = engineEvents();
+    EXPECT_EQ(eventsStartingWith(events, "assets "), std::vector<std::string>{"assets data\\app_assets"});
+    EXPECT_EQ(eventsStartingWith(events, "icu-data "), std::vector<std::string>{"icu-data data\\icudtl.dat"});
+    EXPECT_EQ(eventsStartingWith(events, "app-library "), std::vector<std::string>{"app-library data\\app.so"});
+    EXPECT_EQ(eventsStartingWith(events, "entry-point"), std::vector<std::string>{"entry-point "});
     // "one" and "two words" in hex.
-    EXPECT_EQ(EventsStartingWith(events, "argument "),
+    EXPECT_EQ(eventsStartingWith(events, "argument "),
               (std::vector<std::string>{"argument 6f6e65", "argument 74776f20776f726473"}));
-    EXPECT_EQ(EventsStartingWith(events, "options "), std::vector<std::string>{"options 0 0 0 0 0"});
+    EXPECT_EQ(eventsStartingWith(events, "options "), std::vector<std::string>{"options 0 0 0 0 0"});
 }
 
 TEST_F(HostWindowTest, ViewFillsTheClientAreaAsCreatedAndHasTheFocus) {
-    HWND handle = OpenWindow(L"view");
+    HWND handle = openWindow(L"view");
     ASSERT_TRUE(opened_);
     HWND view = cv_test_engine_last_view_window();
     RECT client{};
     GetClientRect(handle, &client);
-    EXPECT_EQ(EventsStartingWith(EngineEvents(), "create "),
+    EXPECT_EQ(eventsStartingWith(engineEvents(), "create "),
               std::vector<std::string>{"create " + std::to_string(client.right) + "x" + std::to_string(client.bottom)});
     // The engine made its view the child of this window itself, as its toolkit must know.
-    EXPECT_EQ(EventsStartingWith(EngineEvents(), "parent-window "), std::vector<std::string>{"parent-window view"});
+    EXPECT_EQ(eventsStartingWith(engineEvents(), "parent-window "), std::vector<std::string>{"parent-window view"});
     EXPECT_EQ(GetParent(view), handle);
     EXPECT_EQ(GetFocus(), view);
     RECT placed{};
@@ -132,13 +132,13 @@ TEST_F(HostWindowTest, ViewFillsTheClientAreaAsCreatedAndHasTheFocus) {
 }
 
 TEST_F(HostWindowTest, DpiChangeReachesTheEngineAndTheViewFollowsTheNewSize) {
-    HWND handle = OpenWindow(L"dpi");
+    HWND handle = openWindow(L"dpi");
     ASSERT_TRUE(opened_);
     HWND view = cv_test_engine_last_view_window();
     RECT suggested{40, 50, 40 + 960, 50 + 720};
 
     SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    EXPECT_EQ(EventsStartingWith(EngineEvents(), "dpi-changed "), std::vector<std::string>{"dpi-changed 144"});
+    EXPECT_EQ(eventsStartingWith(engineEvents(), "dpi-changed "), std::vector<std::string>{"dpi-changed 144"});
     RECT client{};
     GetClientRect(handle, &client);
     RECT placed{};
@@ -158,17 +158,17 @@ TEST_P(FontChange, ReloadsTheFontsUnlessTheEngineConsumesIt) {
     if (GetParam().consumed) {
         cv_test_engine_consume_message(WM_FONTCHANGE, 7);
     }
-    HWND handle = OpenWindow(L"fonts");
+    HWND handle = openWindow(L"fonts");
     ASSERT_TRUE(opened_);
 
     LRESULT result = SendMessageW(handle, WM_FONTCHANGE, 0, 0);
-    std::vector<std::string> events = EngineEvents();
+    std::vector<std::string> events = engineEvents();
     if (GetParam().consumed) {
         EXPECT_EQ(result, 7);
-        EXPECT_EQ(CountOf(events, "reload-fonts"), 0u);
+        EXPECT_EQ(countOf(events, "reload-fonts"), 0u);
     } else {
         EXPECT_EQ(result, DefWindowProcW(handle, WM_FONTCHANGE, 0, 0));
-        EXPECT_EQ(CountOf(events, "reload-fonts"), 1u);
+        EXPECT_EQ(countOf(events, "reload-fonts"), 1u);
     }
 }
 
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FontChange,
 
 TEST_F(HostWindowTest, MessageTheEngineConsumesNeverReachesTheBase) {
     cv_test_engine_consume_message(WM_SIZE, 0);
-    HWND handle = OpenWindow(L"consumed size");
+    HWND handle = openWindow(L"consumed size");
     ASSERT_TRUE(opened_);
     HWND view = cv_test_engine_last_view_window();
     RECT before{};
@@ -195,32 +195,32 @@ class EngineFailure : public HostWindowTest, public testing::WithParamInterface<
 
 TEST_P(EngineFailure, OpenFailsAndTheWindowIsNeverShown) {
     cv_test_engine_fail_creation(GetParam());
-    HWND handle = OpenWindow(L"failure");
+    HWND handle = openWindow(L"failure");
     EXPECT_FALSE(opened_);
     ASSERT_NE(handle, nullptr);
 
-    PumpPendingMessages();
+    pumpPendingMessages();
     SendMessageW(handle, WM_FONTCHANGE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(handle));
-    std::vector<std::string> events = EngineEvents();
-    EXPECT_TRUE(EventsStartingWith(events, "registrar ").empty());
-    EXPECT_EQ(CountOf(events, "frame-callback-set"), 0u);
-    EXPECT_EQ(CountOf(events, "force-redraw"), 0u);
+    std::vector<std::string> events = engineEvents();
+    EXPECT_TRUE(eventsStartingWith(events, "registrar ").empty());
+    EXPECT_EQ(countOf(events, "frame-callback-set"), 0u);
+    EXPECT_EQ(countOf(events, "force-redraw"), 0u);
     // Without an engine there is nothing to reload the fonts of.
-    EXPECT_EQ(CountOf(events, "reload-fonts-without-engine"), 0u);
-    EXPECT_EQ(CountOf(events, "shown"), 0u);
+    EXPECT_EQ(countOf(events, "reload-fonts-without-engine"), 0u);
+    EXPECT_EQ(countOf(events, "shown"), 0u);
 
     // The hidden window and the engine's remains go with the object.
     window_.reset();
     EXPECT_FALSE(IsWindow(handle));
-    EXPECT_EQ(CountOf(EngineEvents(), "destroy"), 1u);
+    EXPECT_EQ(countOf(engineEvents(), "destroy"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EngineFailure, testing::Values("engine", "view"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(HostWindowTest, ClosingEndsTheEngineBeforeQuitting) {
-    HWND handle = OpenWindow(L"closing");
+    HWND handle = openWindow(L"closing");
     ASSERT_TRUE(opened_);
     HWND view = cv_test_engine_last_view_window();
     window_->SetQuitWhenClosed(true);
@@ -228,11 +228,11 @@ TEST_F(HostWindowTest, ClosingEndsTheEngineBeforeQuitting) {
     SendMessageW(handle, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(handle));
     EXPECT_FALSE(IsWindow(view));
-    std::vector<std::string> events = EngineEvents();
-    EXPECT_EQ(CountOf(events, "destroy"), 1u);
+    std::vector<std::string> events = engineEvents();
+    EXPECT_EQ(countOf(events, "destroy"), 1u);
     // Messages that the ending view causes no longer reach it.
-    EXPECT_EQ(CountOf(events, "message-to-dying-controller"), 0u);
-    EXPECT_EQ(TakeQuitMessage(), std::optional<int>(0));
+    EXPECT_EQ(countOf(events, "message-to-dying-controller"), 0u);
+    EXPECT_EQ(takeQuitMessage(), std::optional<int>(0));
 }
 
 }  // namespace

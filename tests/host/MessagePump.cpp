@@ -1,6 +1,6 @@
 #include "MessagePump.h"
 
-void PumpPendingMessages() {
+void pumpPendingMessages() {
     MSG message;
     // Everything below WM_QUIT, then everything above it.
     while (PeekMessageW(&message, nullptr, 0, WM_QUIT - 1, PM_REMOVE) ||
@@ -10,7 +10,7 @@ void PumpPendingMessages() {
     }
 }
 
-std::optional<int> TakeQuitMessage() {
+std::optional<int> takeQuitMessage() {
     MSG message;
     if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         return static_cast<int>(message.wParam);

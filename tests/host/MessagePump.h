@@ -5,8 +5,8 @@
 #include <optional>
 
 // Dispatches every message already queued for this thread, except a quit message,
-// which stays queued for TakeQuitMessage.
-void PumpPendingMessages();
+// which stays queued for takeQuitMessage.
+void pumpPendingMessages();
 
 // Removes a queued quit message and gives its exit code.
-std::optional<int> TakeQuitMessage();
+std::optional<int> takeQuitMessage();

@@ -13,7 +13,7 @@ constexpr DWORD kRunLimitMilliseconds = 60000;
 // How often a waiting test looks for the program's message box.
 constexpr DWORD kLookAgainMilliseconds = 20;
 
-std::wstring UniqueTemporaryFile() {
+std::wstring uniqueTemporaryFile() {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     wchar_t file[MAX_PATH];
@@ -21,43 +21,43 @@ std::wstring UniqueTemporaryFile() {
     return file;
 }
 
-std::string ReadWholeFile(const std::wstring& path) {
+std::string readWholeFile(const std::wstring& path) {
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-HANDLE InheritableFile(const std::wstring& path) {
+HANDLE inheritableFile(const std::wstring& path) {
     SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
     return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool HasClass(HWND window, const wchar_t* name) {
+bool hasClass(HWND window, const wchar_t* name) {
     wchar_t found[64] = L"";
     GetClassNameW(window, found, 64);
     return std::wcscmp(found, name) == 0;
 }
 
 struct MessageBoxSearch {
-    DWORD process_id;
+    DWORD processId;
     HWND found;
 };
 
-BOOL CALLBACK FindMessageBox(HWND window, LPARAM data) {
+BOOL CALLBACK findMessageBox(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<MessageBoxSearch*>(data);
-    DWORD process_id = 0;
-    GetWindowThreadProcessId(window, &process_id);
-    if (process_id == search->process_id && IsWindowVisible(window) && HasClass(window, L"#32770")) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == search->processId && IsWindowVisible(window) && hasClass(window, L"#32770")) {
         search->found = window;
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL CALLBACK CollectStaticText(HWND child, LPARAM data) {
+BOOL CALLBACK collectStaticText(HWND child, LPARAM data) {
     auto* text = reinterpret_cast<std::wstring*>(data);
     wchar_t buffer[1024] = L"";
-    if (HasClass(child, L"Static") && GetWindowTextW(child, buffer, 1024) > 0) {
+    if (hasClass(child, L"Static") && GetWindowTextW(child, buffer, 1024) > 0) {
         *text += buffer;
         *text += L"\n";
     }
@@ -66,27 +66,27 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM data) {
 
 }  // namespace
 
-std::wstring TestProgramFolder() {
+std::wstring testProgramFolder() {
     wchar_t path[MAX_PATH];
     DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path, length);
     return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
-ProgramRun ProgramRun::Start(const std::wstring& arguments,
+ProgramRun ProgramRun::start(const std::wstring& arguments,
                              const std::vector<std::pair<std::wstring, std::wstring>>& environment,
-                             const std::wstring& program_name, StandardStreams streams) {
+                             const std::wstring& programName, StandardStreams streams) {
     ProgramRun run;
-    run.log_file_ = UniqueTemporaryFile();
-    std::wstring program = TestProgramFolder() + program_name;
-    std::wstring command_line = L"\"" + program + L"\"";
+    run.logFile_ = uniqueTemporaryFile();
+    std::wstring program = testProgramFolder() + programName;
+    std::wstring commandLine = L"\"" + program + L"\"";
     if (!arguments.empty()) {
-        command_line += L" " + arguments;
+        commandLine += L" " + arguments;
     }
 
     // The child inherits this process's environment with the variables set meanwhile.
     std::vector<std::pair<std::wstring, std::wstring>> variables = environment;
-    variables.emplace_back(L"CORVALIND_TEST_ENGINE_LOG", run.log_file_);
+    variables.emplace_back(L"CORVALIND_TEST_ENGINE_LOG", run.logFile_);
     for (const auto& [name, value] : variables) {
         SetEnvironmentVariableW(name.c_str(), value.c_str());
     }
@@ -96,16 +96,16 @@ ProgramRun ProgramRun::Start(const std::wstring& arguments,
         startup.dwFlags = STARTF_USESTDHANDLES;
     }
     if (streams == StandardStreams::toFiles) {
-        run.output_file_ = UniqueTemporaryFile();
-        run.error_file_ = UniqueTemporaryFile();
-        startup.hStdOutput = InheritableFile(run.output_file_);
-        startup.hStdError = InheritableFile(run.error_file_);
+        run.outputFile_ = uniqueTemporaryFile();
+        run.errorFile_ = uniqueTemporaryFile();
+        startup.hStdOutput = inheritableFile(run.outputFile_);
+        startup.hStdError = inheritableFile(run.errorFile_);
     }
-    std::wstring writable = command_line;
+    std::wstring writable = commandLine;
     // Without a console to inherit, as a program started from the desktop has none.
     DWORD flags = streams == StandardStreams::inherited ? 0 : DETACHED_PROCESS;
     if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, streams == StandardStreams::toFiles,
-                        flags, nullptr, TestProgramFolder().c_str(), &startup, &run.process_)) {
+                        flags, nullptr, testProgramFolder().c_str(), &startup, &run.process_)) {
         run.process_ = {};
     }
     for (HANDLE handle : {startup.hStdOutput, startup.hStdError}) {
@@ -121,23 +121,23 @@ ProgramRun ProgramRun::Start(const std::wstring& arguments,
 
 ProgramRun::ProgramRun(ProgramRun&& other) noexcept
     : process_(std::exchange(other.process_, {})),
-      log_file_(std::move(other.log_file_)),
-      output_file_(std::move(other.output_file_)),
-      error_file_(std::move(other.error_file_)) {}
+      logFile_(std::move(other.logFile_)),
+      outputFile_(std::move(other.outputFile_)),
+      errorFile_(std::move(other.errorFile_)) {}
 
 ProgramRun::~ProgramRun() {
     if (process_.hProcess) {
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
     }
-    for (const std::wstring& file : {log_file_, output_file_, error_file_}) {
+    for (const std::wstring& file : {logFile_, outputFile_, errorFile_}) {
         if (!file.empty()) {
             DeleteFileW(file.c_str());
         }
     }
 }
 
-std::optional<DWORD> ProgramRun::Wait() {
+std::optional<DWORD> ProgramRun::wait() {
     if (!process_.hProcess) {
         return std::nullopt;
     }
@@ -151,17 +151,17 @@ std::optional<DWORD> ProgramRun::Wait() {
     return code;
 }
 
-std::optional<std::wstring> ProgramRun::CloseMessageBox() {
+std::optional<std::wstring> ProgramRun::closeMessageBox() {
     if (!process_.hProcess) {
         return std::nullopt;
     }
     ULONGLONG deadline = GetTickCount64() + kRunLimitMilliseconds;
     while (GetTickCount64() < deadline) {
         MessageBoxSearch search{process_.dwProcessId, nullptr};
-        EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&search));
+        EnumWindows(&findMessageBox, reinterpret_cast<LPARAM>(&search));
         if (search.found) {
             std::wstring text;
-            EnumChildWindows(search.found, &CollectStaticText, reinterpret_cast<LPARAM>(&text));
+            EnumChildWindows(search.found, &collectStaticText, reinterpret_cast<LPARAM>(&text));
             PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return text;
         }
@@ -173,24 +173,24 @@ std::optional<std::wstring> ProgramRun::CloseMessageBox() {
     return std::nullopt;
 }
 
-std::vector<std::string> ProgramRun::Events() const {
-    std::vector<std::string> events;
-    std::ifstream log(std::filesystem::path(log_file_), std::ios::binary);
+std::vector<std::string> ProgramRun::events() const {
+    std::vector<std::string> recorded;
+    std::ifstream log(std::filesystem::path(logFile_), std::ios::binary);
     for (std::string line; std::getline(log, line);) {
-        events.push_back(line);
+        recorded.push_back(line);
     }
-    return events;
+    return recorded;
 }
 
-std::string ProgramRun::Output() const {
-    return output_file_.empty() ? std::string() : ReadWholeFile(output_file_);
+std::string ProgramRun::output() const {
+    return outputFile_.empty() ? std::string() : readWholeFile(outputFile_);
 }
 
-std::string ProgramRun::ErrorOutput() const {
-    return error_file_.empty() ? std::string() : ReadWholeFile(error_file_);
+std::string ProgramRun::errorOutput() const {
+    return errorFile_.empty() ? std::string() : readWholeFile(errorFile_);
 }
 
-std::vector<std::string> EventsStartingWith(const std::vector<std::string>& events, const std::string& prefix) {
+std::vector<std::string> eventsStartingWith(const std::vector<std::string>& events, const std::string& prefix) {
     std::vector<std::string> matching;
     for (const std::string& event : events) {
         if (event.rfind(prefix, 0) == 0) {

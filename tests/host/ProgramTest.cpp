@@ -11,15 +11,15 @@
 
 namespace {
 
-using Environment = std::vector<std::pair<std::wstring, std::wstring>>;
+using environmentVariable = std::vector<std::pair<std::wstring, std::wstring>>;
 
-const Environment kCloseAfterFirstFrame{{L"CORVALIND_TEST_ENGINE_CLOSE_AFTER_FIRST_FRAME", L"1"}};
+const environmentVariable kCloseAfterFirstFrame{{L"CORVALIND_TEST_ENGINE_CLOSE_AFTER_FIRST_FRAME", L"1"}};
 
-size_t CountOf(const std::vector<std::string>& events, const std::string& event) {
+size_t countOf(const std::vector<std::string>& events, const std::string& event) {
     return static_cast<size_t>(std::count(events.begin(), events.end(), event));
 }
 
-std::string FromHex(const std::string& hex) {
+std::string fromHex(const std::string& hex) {
     std::string bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
@@ -30,7 +30,7 @@ std::string FromHex(const std::string& hex) {
 struct EndCase {
     const char* name;
     const wchar_t* failure;  // what the test engine fails to make, if anything
-    DWORD exit_code;
+    DWORD exitCode;
     StandardStreams streams;
     // What the reader is told, in the message box and on standard error when it leads
     // somewhere: the engine's own reason.
@@ -41,43 +41,43 @@ class ProgramEnd : public testing::TestWithParam<EndCase> {};
 
 TEST_P(ProgramEnd, ExitCodeShowingAndWhatTheReaderIsTold) {
     const EndCase& c = GetParam();
-    Environment environment = kCloseAfterFirstFrame;
+    environmentVariable environment = kCloseAfterFirstFrame;
     if (c.failure) {
         environment.emplace_back(L"CORVALIND_TEST_ENGINE_FAIL", c.failure);
     }
-    ProgramRun run = ProgramRun::Start(L"", environment, L"Corvalind.exe", c.streams);
+    ProgramRun run = ProgramRun::start(L"", environment, L"Corvalind.exe", c.streams);
     if (c.told) {
         // The message box waits for the reader; the run ends once it is closed.
-        std::optional<std::wstring> shown = run.CloseMessageBox();
+        std::optional<std::wstring> shown = run.closeMessageBox();
         ASSERT_TRUE(shown.has_value()) << "Corvalind.exe showed no message box";
         std::string told = c.told;
         EXPECT_NE(shown->find(std::wstring(told.begin(), told.end())), std::wstring::npos)
             << std::string(shown->begin(), shown->end());
     }
-    std::optional<DWORD> exit_code = run.Wait();
-    ASSERT_TRUE(exit_code.has_value()) << "Corvalind.exe did not end";
-    EXPECT_EQ(*exit_code, c.exit_code);
+    std::optional<DWORD> exitCode = run.wait();
+    ASSERT_TRUE(exitCode.has_value()) << "Corvalind.exe did not end";
+    EXPECT_EQ(*exitCode, c.exitCode);
     if (c.streams == StandardStreams::toFiles && c.told) {
-        EXPECT_NE(run.ErrorOutput().find(c.told), std::string::npos) << run.ErrorOutput();
+        EXPECT_NE(run.errorOutput().find(c.told), std::string::npos) << run.errorOutput();
     } else if (c.streams == StandardStreams::toFiles) {
-        EXPECT_EQ(run.ErrorOutput(), "");
+        EXPECT_EQ(run.errorOutput(), "");
     }
 
-    std::vector<std::string> events = run.Events();
-    ASSERT_EQ(EventsStartingWith(events, "create ").size(), 1u);
+    std::vector<std::string> events = run.events();
+    ASSERT_EQ(eventsStartingWith(events, "create ").size(), 1u);
     if (c.failure) {
-        EXPECT_EQ(CountOf(events, "shown"), 0u);
-        EXPECT_EQ(CountOf(events, "frame-callback"), 0u);
-        EXPECT_TRUE(EventsStartingWith(events, "registrar ").empty());
+        EXPECT_EQ(countOf(events, "shown"), 0u);
+        EXPECT_EQ(countOf(events, "frame-callback"), 0u);
+        EXPECT_TRUE(eventsStartingWith(events, "registrar ").empty());
         // The window and the engine's remains went before the reader was told.
-        EXPECT_EQ(CountOf(events, "destroy"), 1u);
+        EXPECT_EQ(countOf(events, "destroy"), 1u);
         return;
     }
-    EXPECT_EQ(CountOf(events, "frame-callback"), 1u);
-    EXPECT_EQ(CountOf(events, "shown"), 1u);
+    EXPECT_EQ(countOf(events, "frame-callback"), 1u);
+    EXPECT_EQ(countOf(events, "shown"), 1u);
     EXPECT_LT(std::find(events.begin(), events.end(), "frame-callback"),
               std::find(events.begin(), events.end(), "shown"));
-    EXPECT_EQ(CountOf(events, "destroy"), 1u);
+    EXPECT_EQ(countOf(events, "destroy"), 1u);
 }
 
 constexpr const char* kEngineFailed = "Corvalind could not start: the test engine was told to fail";
@@ -94,22 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(Program, HandsTheEngineTheDataFolderAndRegistersThePlugins) {
-    ProgramRun run = ProgramRun::Start(L"", kCloseAfterFirstFrame);
-    ASSERT_EQ(run.Wait(), std::optional<DWORD>(0));
-    std::vector<std::string> events = run.Events();
-    EXPECT_EQ(EventsStartingWith(events, "assets "), std::vector<std::string>{"assets data\\app_assets"});
-    EXPECT_EQ(EventsStartingWith(events, "icu-data "), std::vector<std::string>{"icu-data data\\icudtl.dat"});
-    EXPECT_EQ(EventsStartingWith(events, "app-library "), std::vector<std::string>{"app-library data\\app.so"});
-    EXPECT_EQ(EventsStartingWith(events, "entry-point"), std::vector<std::string>{"entry-point "});
-    EXPECT_EQ(EventsStartingWith(events, "options "), std::vector<std::string>{"options 0 0 0 0 0"});
-    EXPECT_EQ(EventsStartingWith(events, "messenger "),
+    ProgramRun run = ProgramRun::start(L"", kCloseAfterFirstFrame);
+    ASSERT_EQ(run.wait(), std::optional<DWORD>(0));
+    std::vector<std::string> events = run.events();
+    EXPECT_EQ(eventsStartingWith(events, "assets "), std::vector<std::string>{"assets data\\app_assets"});
+    EXPECT_EQ(eventsStartingWith(events, "icu-data "), std::vector<std::string>{"icu-data data\\icudtl.dat"});
+    EXPECT_EQ(eventsStartingWith(events, "app-library "), std::vector<std::string>{"app-library data\\app.so"});
+    EXPECT_EQ(eventsStartingWith(events, "entry-point"), std::vector<std::string>{"entry-point "});
+    EXPECT_EQ(eventsStartingWith(events, "options "), std::vector<std::string>{"options 0 0 0 0 0"});
+    EXPECT_EQ(eventsStartingWith(events, "messenger "),
               (std::vector<std::string>{"messenger corvalind_cloud_documents", "messenger corvalind_cloud_auth",
                                         "messenger corvalind_cloud_core"}));
 }
 
 struct ArgumentsCase {
     const char* name;
-    std::wstring command_line;
+    std::wstring commandLine;
     std::vector<std::string> expected;
 };
 
@@ -117,11 +117,11 @@ class ProgramArguments : public testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ProgramArguments, ReachTheEngineInUtf8) {
     const ArgumentsCase& c = GetParam();
-    ProgramRun run = ProgramRun::Start(c.command_line, kCloseAfterFirstFrame);
-    ASSERT_EQ(run.Wait(), std::optional<DWORD>(0));
+    ProgramRun run = ProgramRun::start(c.commandLine, kCloseAfterFirstFrame);
+    ASSERT_EQ(run.wait(), std::optional<DWORD>(0));
     std::vector<std::string> arguments;
-    for (const std::string& event : EventsStartingWith(run.Events(), "argument ")) {
-        arguments.push_back(FromHex(event.substr(9)));
+    for (const std::string& event : eventsStartingWith(run.events(), "argument ")) {
+        arguments.push_back(fromHex(event.substr(9)));
     }
     EXPECT_EQ(arguments, c.expected);
 }
@@ -137,28 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
 struct DpiCase {
     DWORD dpi;
     long x, y, width, height;
-    long minimum_width, minimum_height;  // the client area at the least the window may be
+    long minimumWidth, minimumHeight;  // the client area at the least the window may be
 };
 
 class ProgramDpi : public testing::TestWithParam<DpiCase> {};
 
 TEST_P(ProgramDpi, ScalesTheWindowForTheMonitor) {
     const DpiCase& c = GetParam();
-    RegistryValueGuard log_pixels(L"Control Panel\\Desktop", L"LogPixels");
-    log_pixels.SetDword(c.dpi);
+    RegistryValueGuard logPixels(L"Control Panel\\Desktop", L"LogPixels");
+    logPixels.setDword(c.dpi);
 
-    Environment environment = kCloseAfterFirstFrame;
+    environmentVariable environment = kCloseAfterFirstFrame;
     environment.emplace_back(L"CORVALIND_TEST_ENGINE_SHRINK_AFTER_FIRST_FRAME", L"1");
-    ProgramRun run = ProgramRun::Start(L"", environment);
-    ASSERT_EQ(run.Wait(), std::optional<DWORD>(0));
-    std::vector<std::string> events = run.Events();
+    ProgramRun run = ProgramRun::start(L"", environment);
+    ASSERT_EQ(run.wait(), std::optional<DWORD>(0));
+    std::vector<std::string> events = run.events();
     char expected[96];
     std::snprintf(expected, sizeof(expected), "window %ld %ld %ld %ld", c.x, c.y, c.width, c.height);
-    EXPECT_EQ(EventsStartingWith(events, "window "), std::vector<std::string>{expected});
+    EXPECT_EQ(eventsStartingWith(events, "window "), std::vector<std::string>{expected});
 
     // The view was made the size of the client area, frame and title bar left out.
-    std::vector<std::string> created = EventsStartingWith(events, "create ");
-    std::vector<std::string> client = EventsStartingWith(events, "client ");
+    std::vector<std::string> created = eventsStartingWith(events, "create ");
+    std::vector<std::string> client = eventsStartingWith(events, "client ");
     ASSERT_EQ(created.size(), 1u);
     ASSERT_EQ(client.size(), 1u);
     std::string size = created[0].substr(7);
@@ -166,8 +166,8 @@ TEST_P(ProgramDpi, ScalesTheWindowForTheMonitor) {
     EXPECT_EQ(client[0].substr(7), size);
 
     // The app's minimum of 480 by 420, scaled like the rest.
-    std::snprintf(expected, sizeof(expected), "shrunk-client %ld %ld", c.minimum_width, c.minimum_height);
-    EXPECT_EQ(EventsStartingWith(events, "shrunk-client "), std::vector<std::string>{expected});
+    std::snprintf(expected, sizeof(expected), "shrunk-client %ld %ld", c.minimumWidth, c.minimumHeight);
+    EXPECT_EQ(eventsStartingWith(events, "shrunk-client "), std::vector<std::string>{expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramDpi,

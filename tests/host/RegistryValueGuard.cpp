@@ -13,20 +13,20 @@ RegistryValueGuard::RegistryValueGuard(std::wstring key, std::wstring name)
 
 RegistryValueGuard::~RegistryValueGuard() {
     if (existed_) {
-        Set(type_, data_.data(), static_cast<DWORD>(data_.size()));
+        set(type_, data_.data(), static_cast<DWORD>(data_.size()));
     } else {
-        Delete();
+        remove();
     }
 }
 
-void RegistryValueGuard::SetDword(DWORD value) {
-    Set(REG_DWORD, &value, sizeof(value));
+void RegistryValueGuard::setDword(DWORD value) {
+    set(REG_DWORD, &value, sizeof(value));
 }
 
-void RegistryValueGuard::Set(DWORD type, const void* data, DWORD size) {
+void RegistryValueGuard::set(DWORD type, const void* data, DWORD size) {
     RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), name_.c_str(), type, data, size);
 }
 
-void RegistryValueGuard::Delete() {
+void RegistryValueGuard::remove() {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, key_.c_str(), name_.c_str());
 }

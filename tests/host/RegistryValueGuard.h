@@ -14,9 +14,9 @@ public:
     RegistryValueGuard(const RegistryValueGuard&) = delete;
     RegistryValueGuard& operator=(const RegistryValueGuard&) = delete;
 
-    void SetDword(DWORD value);
-    void Set(DWORD type, const void* data, DWORD size);
-    void Delete();
+    void setDword(DWORD value);
+    void set(DWORD type, const void* data, DWORD size);
+    void remove();
 
 private:
     std::wstring key_;

@@ -12,11 +12,11 @@
 
 namespace {
 
-std::wstring ProgramPath() {
-    return TestProgramFolder() + L"Corvalind.exe";
+std::wstring programPath() {
+    return testProgramFolder() + L"Corvalind.exe";
 }
 
-std::wstring Wide(const char* utf8) {
+std::wstring toWide(const char* utf8) {
     int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     std::wstring wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
@@ -36,7 +36,7 @@ struct IconGroupEntry {
     BYTE colours;
     BYTE reserved;
     WORD planes;
-    WORD bit_count;
+    WORD bitCount;
     DWORD bytes;
     WORD id;
 };
@@ -45,7 +45,7 @@ struct IconGroupEntry {
 class ProgramResources : public testing::Test {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryExW(ProgramPath().c_str(), nullptr,
+        module_ = LoadLibraryExW(programPath().c_str(), nullptr,
                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(module_, nullptr);
     }
@@ -55,7 +55,7 @@ protected:
         }
     }
 
-    std::vector<BYTE> Resource(LPCWSTR name, LPCWSTR type) {
+    std::vector<BYTE> resource(LPCWSTR name, LPCWSTR type) {
         HRSRC found = FindResourceW(module_, name, type);
         if (!found) {
             return {};
@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(ProgramResources, IconGroup101HoldsOnePngImageOf48By48At32Bits) {
-    std::vector<BYTE> group = Resource(MAKEINTRESOURCEW(101), RT_GROUP_ICON);
+    std::vector<BYTE> group = resource(MAKEINTRESOURCEW(101), RT_GROUP_ICON);
     ASSERT_GE(group.size(), sizeof(IconGroupHeader) + sizeof(IconGroupEntry));
     IconGroupHeader header;
     std::memcpy(&header, group.data(), sizeof(header));
@@ -78,16 +78,16 @@ TEST_F(ProgramResources, IconGroup101HoldsOnePngImageOf48By48At32Bits) {
     std::memcpy(&entry, group.data() + sizeof(header), sizeof(entry));
     EXPECT_EQ(entry.width, 48);
     EXPECT_EQ(entry.height, 48);
-    EXPECT_EQ(entry.bit_count, 32);
+    EXPECT_EQ(entry.bitCount, 32);
 
-    std::vector<BYTE> image = Resource(MAKEINTRESOURCEW(entry.id), RT_ICON);
+    std::vector<BYTE> image = resource(MAKEINTRESOURCEW(entry.id), RT_ICON);
     ASSERT_EQ(image.size(), entry.bytes);
     ASSERT_GE(image.size(), 8u);
     EXPECT_EQ(std::memcmp(image.data(), "\x89PNG\r\n\x1a\n", 8), 0);
 }
 
 TEST_F(ProgramResources, VersionBlock) {
-    std::wstring path = ProgramPath();
+    std::wstring path = programPath();
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     ASSERT_GT(size, 0u);
@@ -120,8 +120,8 @@ TEST_F(ProgramResources, VersionBlock) {
         {L"InternalName", L"Corvalind"},
         {L"ProductName", L"Corvalind"},
         {L"OriginalFilename", L"Corvalind.exe"},
-        {L"CompanyName", Wide(CORVALIND_EXPECTED_COMPANY_NAME)},
-        {L"LegalCopyright", Wide(CORVALIND_EXPECTED_LEGAL_COPYRIGHT)},
+        {L"CompanyName", toWide(CORVALIND_EXPECTED_COMPANY_NAME)},
+        {L"LegalCopyright", toWide(CORVALIND_EXPECTED_LEGAL_COPYRIGHT)},
     };
     for (const auto& [name, expected] : strings) {
         std::wstring query = std::wstring(L"\\StringFileInfo\\040904e4\\") + name;
@@ -133,7 +133,7 @@ TEST_F(ProgramResources, VersionBlock) {
 }
 
 TEST_F(ProgramResources, ManifestAsksNoElevationAndDeclaresPerMonitorV2ForWindows10) {
-    std::wstring path = ProgramPath();
+    std::wstring path = programPath();
     ACTCTXW description{};
     description.cbSize = sizeof(description);
     description.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
@@ -148,11 +148,11 @@ TEST_F(ProgramResources, ManifestAsksNoElevationAndDeclaresPerMonitorV2ForWindow
                                      L"dpiAwareness", awareness, 64, &written));
     EXPECT_EQ(std::wstring(awareness), L"PerMonitorV2");
 
-    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION run_level{};
-    ASSERT_TRUE(QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &run_level,
-                             sizeof(run_level), nullptr));
-    EXPECT_EQ(run_level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
-    EXPECT_EQ(run_level.UiAccess, 0u);
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel{};
+    ASSERT_TRUE(QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel,
+                             sizeof(runLevel), nullptr));
+    EXPECT_EQ(runLevel.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
+    EXPECT_EQ(runLevel.UiAccess, 0u);
 
     // The element layout differs between versions of Windows, so the count comes from
     // the activation context and the identifier from the manifest's text.
@@ -160,7 +160,7 @@ TEST_F(ProgramResources, ManifestAsksNoElevationAndDeclaresPerMonitorV2ForWindow
     ASSERT_TRUE(QueryActCtxW(0, context, nullptr, CompatibilityInformationInActivationContext, compatibility,
                              sizeof(compatibility), nullptr));
     EXPECT_EQ(reinterpret_cast<ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION*>(compatibility)->ElementCount, 1u);
-    std::vector<BYTE> manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
+    std::vector<BYTE> manifest = resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
     std::string text(manifest.begin(), manifest.end());
     EXPECT_NE(text.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"), std::string::npos);
     ReleaseActCtx(context);

@@ -20,23 +20,23 @@ struct AttributeCall {
     DWORD size;
 };
 
-std::vector<AttributeCall> attribute_calls;
+std::vector<AttributeCall> attributeCalls;
 
-HRESULT WINAPI RecordAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
-    attribute_calls.push_back({window, attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1, size});
+HRESULT WINAPI recordAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+    attributeCalls.push_back({window, attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1, size});
     return S_OK;
 }
 
-HWND FindHostWindow(const wchar_t* title) {
+HWND findHostWindow(const wchar_t* title) {
     return FindWindowW(kClassName, title);
 }
 
-bool ClassRegistered() {
-    WNDCLASSW window_class;
-    return GetClassInfoW(GetModuleHandleW(nullptr), kClassName, &window_class) != FALSE;
+bool classRegistered() {
+    WNDCLASSW windowClass;
+    return GetClassInfoW(GetModuleHandleW(nullptr), kClassName, &windowClass) != FALSE;
 }
 
-RECT WindowRect(HWND window) {
+RECT windowRect(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect;
@@ -47,21 +47,21 @@ RECT WindowRect(HWND window) {
 class Win32WindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        attribute_calls.clear();
-        previous_setter_ = window_attribute_setter;
-        window_attribute_setter = &RecordAttribute;
-        theme_.Delete();
+        attributeCalls.clear();
+        previousSetter_ = windowAttributeSetter;
+        windowAttributeSetter = &recordAttribute;
+        theme_.remove();
     }
 
     void TearDown() override {
-        window_attribute_setter = previous_setter_;
-        TakeQuitMessage();
+        windowAttributeSetter = previousSetter_;
+        takeQuitMessage();
     }
 
     RegistryValueGuard theme_{kPersonalizeKey, L"AppsUseLightTheme"};
 
 private:
-    WindowAttributeSetter previous_setter_ = nullptr;
+    WindowAttributeSetter previousSetter_ = nullptr;
 };
 
 struct ThemeCase {
@@ -76,21 +76,21 @@ class ThemePreference : public Win32WindowTest, public testing::WithParamInterfa
 TEST_P(ThemePreference, SetsTheTitleBarWhenTheWindowIsCreated) {
     const ThemeCase& c = GetParam();
     if (c.type != 0) {
-        theme_.Set(c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
+        theme_.set(c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
     }
     Win32Window window;
     ASSERT_TRUE(window.Open(L"theme", {10, 10}, {300, 200}));
-    HWND handle = FindHostWindow(L"theme");
+    HWND handle = findHostWindow(L"theme");
 
     if (!c.dark) {
-        EXPECT_TRUE(attribute_calls.empty());
+        EXPECT_TRUE(attributeCalls.empty());
         return;
     }
-    ASSERT_EQ(attribute_calls.size(), 1u);
-    EXPECT_EQ(attribute_calls[0].window, handle);
-    EXPECT_EQ(attribute_calls[0].attribute, 20u);
-    EXPECT_EQ(attribute_calls[0].size, 4u);
-    EXPECT_EQ(attribute_calls[0].value, *c.dark);
+    ASSERT_EQ(attributeCalls.size(), 1u);
+    EXPECT_EQ(attributeCalls[0].window, handle);
+    EXPECT_EQ(attributeCalls[0].attribute, 20u);
+    EXPECT_EQ(attributeCalls[0].size, 4u);
+    EXPECT_EQ(attributeCalls[0].value, *c.dark);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,47 +104,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Win32WindowTest, ColourisationChangeReadsThePreferenceAgain) {
-    theme_.SetDword(1);
+    theme_.setDword(1);
     Win32Window window;
     ASSERT_TRUE(window.Open(L"colourisation", {10, 10}, {300, 200}));
-    HWND handle = FindHostWindow(L"colourisation");
-    ASSERT_EQ(attribute_calls.size(), 1u);
-    EXPECT_EQ(attribute_calls[0].value, FALSE);
+    HWND handle = findHostWindow(L"colourisation");
+    ASSERT_EQ(attributeCalls.size(), 1u);
+    EXPECT_EQ(attributeCalls[0].value, FALSE);
 
-    theme_.SetDword(0);
+    theme_.setDword(0);
     EXPECT_EQ(SendMessageW(handle, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0), 0);
-    ASSERT_EQ(attribute_calls.size(), 2u);
-    EXPECT_EQ(attribute_calls[1].window, handle);
-    EXPECT_EQ(attribute_calls[1].value, TRUE);
+    ASSERT_EQ(attributeCalls.size(), 2u);
+    EXPECT_EQ(attributeCalls[1].window, handle);
+    EXPECT_EQ(attributeCalls[1].value, TRUE);
 
-    theme_.Delete();
+    theme_.remove();
     SendMessageW(handle, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
-    EXPECT_EQ(attribute_calls.size(), 2u);
+    EXPECT_EQ(attributeCalls.size(), 2u);
 }
 
 TEST_F(Win32WindowTest, ClassLivesFromTheFirstOpenUntilTheLastObjectGoes) {
-    ASSERT_FALSE(ClassRegistered());
+    ASSERT_FALSE(classRegistered());
     auto first = std::make_unique<Win32Window>();
     auto second = std::make_unique<Win32Window>();
-    EXPECT_FALSE(ClassRegistered());
+    EXPECT_FALSE(classRegistered());
 
     ASSERT_TRUE(first->Open(L"first", {10, 10}, {300, 200}));
-    EXPECT_TRUE(ClassRegistered());
+    EXPECT_TRUE(classRegistered());
     ASSERT_TRUE(second->Open(L"second", {20, 20}, {300, 200}));
     first->Dispose();
-    EXPECT_TRUE(ClassRegistered());
+    EXPECT_TRUE(classRegistered());
 
     first.reset();
-    EXPECT_TRUE(ClassRegistered());
+    EXPECT_TRUE(classRegistered());
     ASSERT_TRUE(second->Open(L"second again", {20, 20}, {300, 200}));
 
     // The last object destroys its window inside its own destructor.
     second.reset();
-    EXPECT_FALSE(ClassRegistered());
+    EXPECT_FALSE(classRegistered());
 
     Win32Window third;
     ASSERT_TRUE(third.Open(L"third", {10, 10}, {300, 200}));
-    EXPECT_TRUE(ClassRegistered());
+    EXPECT_TRUE(classRegistered());
 }
 
 TEST_F(Win32WindowTest, OpenFailsWhenTheClassCannotBeRegistered) {
@@ -157,7 +157,7 @@ TEST_F(Win32WindowTest, OpenFailsWhenTheClassCannotBeRegistered) {
     {
         Win32Window window;
         EXPECT_FALSE(window.Open(L"unregistered", {10, 10}, {300, 200}));
-        EXPECT_EQ(FindHostWindow(L"unregistered"), nullptr);
+        EXPECT_EQ(findHostWindow(L"unregistered"), nullptr);
     }
     ASSERT_TRUE(UnregisterClassW(kClassName, GetModuleHandleW(nullptr)));
 
@@ -170,7 +170,7 @@ enum class Ending { closed, openedAgain, objectDestroyed };
 
 struct EndCase {
     const char* name;
-    bool quit_when_closed;
+    bool quitWhenClosed;
     Ending ending;
 };
 
@@ -180,8 +180,8 @@ TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked) {
     const EndCase& c = GetParam();
     auto window = std::make_unique<Win32Window>();
     ASSERT_TRUE(window->Open(L"earlier", {10, 10}, {300, 200}));
-    HWND earlier = FindHostWindow(L"earlier");
-    window->SetQuitWhenClosed(c.quit_when_closed);
+    HWND earlier = findHostWindow(L"earlier");
+    window->SetQuitWhenClosed(c.quitWhenClosed);
 
     switch (c.ending) {
     case Ending::closed:
@@ -189,7 +189,7 @@ TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked) {
         break;
     case Ending::openedAgain:
         ASSERT_TRUE(window->Open(L"later", {10, 10}, {300, 200}));
-        EXPECT_NE(FindHostWindow(L"later"), nullptr);
+        EXPECT_NE(findHostWindow(L"later"), nullptr);
         break;
     case Ending::objectDestroyed:
         window.reset();
@@ -197,8 +197,8 @@ TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked) {
     }
 
     EXPECT_FALSE(IsWindow(earlier));
-    std::optional<int> quit = TakeQuitMessage();
-    EXPECT_EQ(quit.has_value(), c.quit_when_closed);
+    std::optional<int> quit = takeQuitMessage();
+    EXPECT_EQ(quit.has_value(), c.quitWhenClosed);
     if (quit) {
         EXPECT_EQ(*quit, 0);
     }
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowEnd,
 TEST_F(Win32WindowTest, OpensHiddenUntilRevealed) {
     Win32Window window;
     ASSERT_TRUE(window.Open(L"reveal", {10, 10}, {300, 200}));
-    HWND handle = FindHostWindow(L"reveal");
+    HWND handle = findHostWindow(L"reveal");
     EXPECT_FALSE(IsWindowVisible(handle));
 
     EXPECT_FALSE(window.Reveal());
@@ -227,7 +227,7 @@ TEST_F(Win32WindowTest, OpensHiddenUntilRevealed) {
 TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize) {
     Win32Window window;
     ASSERT_TRUE(window.Open(L"content", {10, 10}, {400, 300}));
-    HWND handle = FindHostWindow(L"content");
+    HWND handle = findHostWindow(L"content");
     HWND holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     HWND content =
         CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, holder, nullptr, nullptr, nullptr);
@@ -236,7 +236,7 @@ TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize) {
     EXPECT_EQ(GetParent(content), handle);
     EXPECT_EQ(GetFocus(), content);
     RECT client = window.ClientRect();
-    RECT placed = WindowRect(content);
+    RECT placed = windowRect(content);
     MapWindowPoints(HWND_DESKTOP, handle, reinterpret_cast<POINT*>(&placed), 2);
     EXPECT_EQ(placed.left, client.left);
     EXPECT_EQ(placed.top, client.top);
@@ -256,7 +256,7 @@ TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize) {
 TEST_F(Win32WindowTest, IsNeverSmallerThanTheAppsMinimum) {
     Win32Window window;
     ASSERT_TRUE(window.Open(L"minimum", {10, 10}, {800, 600}));
-    HWND handle = FindHostWindow(L"minimum");
+    HWND handle = findHostWindow(L"minimum");
 
     // This test program is not DPI aware: 96 dots per inch.
     SetWindowPos(handle, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -265,7 +265,7 @@ TEST_F(Win32WindowTest, IsNeverSmallerThanTheAppsMinimum) {
     EXPECT_EQ(client.bottom - client.top, 420);
 
     SetWindowPos(handle, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT larger = WindowRect(handle);
+    RECT larger = windowRect(handle);
     EXPECT_EQ(larger.right - larger.left, 700);
     EXPECT_EQ(larger.bottom - larger.top, 500);
 }
@@ -273,11 +273,11 @@ TEST_F(Win32WindowTest, IsNeverSmallerThanTheAppsMinimum) {
 TEST_F(Win32WindowTest, DpiChangeTakesTheSuggestedRectangleExactly) {
     Win32Window window;
     ASSERT_TRUE(window.Open(L"dpi change", {10, 10}, {400, 300}));
-    HWND handle = FindHostWindow(L"dpi change");
+    HWND handle = findHostWindow(L"dpi change");
     RECT suggested{37, 41, 37 + 913, 41 + 577};
 
     EXPECT_EQ(SendMessageW(handle, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
-    RECT now = WindowRect(handle);
+    RECT now = windowRect(handle);
     EXPECT_EQ(now.left, suggested.left);
     EXPECT_EQ(now.top, suggested.top);
     EXPECT_EQ(now.right, suggested.right);

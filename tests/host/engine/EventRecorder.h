@@ -7,13 +7,13 @@
 // file is named, appended to it line by line so it survives the process.
 class EventRecorder {
 public:
-    void Record(const std::string& event);
-    void Clear();
-    void SetLogFile(std::wstring path);
+    void record(const std::string& event);
+    void clear();
+    void setLogFile(std::wstring path);
 
-    const std::vector<std::string>& Events() const { return events_; }
+    const std::vector<std::string>& events() const { return events_; }
 
 private:
     std::vector<std::string> events_;
-    std::wstring log_file_;
+    std::wstring logFile_;
 };

@@ -23,7 +23,7 @@ struct CvPluginRegistrar {
     std::string name;
     CvMessenger messenger;
     CvRegistrarDestroyed destroyed = nullptr;
-    void* destroyed_data = nullptr;
+    void* destroyedData = nullptr;
 };
 
 struct CvReply {};
@@ -36,9 +36,9 @@ struct CvView {
 
 struct CvEngine {
     std::map<std::string, std::unique_ptr<CvPluginRegistrar>> registrars;
-    CvFrameCallback frame_callback = nullptr;
-    void* frame_callback_data = nullptr;
-    bool first_frame_delivered = false;
+    CvFrameCallback frameCallback = nullptr;
+    void* frameCallbackData = nullptr;
+    bool firstFrameDelivered = false;
 };
 
 struct CvViewController {
@@ -61,20 +61,20 @@ struct Settings {
 
 EventRecorder recorder;
 Settings settings;
-std::set<CvViewController*> live_controllers;
-HWND last_view_window = nullptr;
+std::set<CvViewController*> liveControllers;
+HWND lastViewWindow = nullptr;
 
-std::string Environment(const char* name) {
+std::string environmentVariable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-std::wstring WideEnvironment(const wchar_t* name) {
+std::wstring wideEnvironmentVariable(const wchar_t* name) {
     const wchar_t* value = _wgetenv(name);
     return value ? value : L"";
 }
 
-std::string Narrow(const wchar_t* text) {
+std::string toUtf8(const wchar_t* text) {
     if (!text || !*text) {
         return {};
     }
@@ -85,7 +85,7 @@ std::string Narrow(const wchar_t* text) {
     return narrow;
 }
 
-std::string Hex(const std::string& bytes) {
+std::string toHex(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";
     std::string hex;
     for (unsigned char byte : bytes) {
@@ -95,52 +95,52 @@ std::string Hex(const std::string& bytes) {
     return hex;
 }
 
-void RecordRect(const char* what, const RECT& rect, bool with_origin) {
+void recordRect(const char* what, const RECT& rect, bool withOrigin) {
     char line[128];
-    if (with_origin) {
+    if (withOrigin) {
         std::snprintf(line, sizeof(line), "%s %ld %ld %ld %ld", what, rect.left, rect.top, rect.right - rect.left,
                       rect.bottom - rect.top);
     } else {
         std::snprintf(line, sizeof(line), "%s %ld %ld", what, rect.right - rect.left, rect.bottom - rect.top);
     }
-    recorder.Record(line);
+    recorder.record(line);
 }
 
 // Hands the first frame after the callback was set to it, then drops it.
-void FrameRendered(CvView* view) {
-    recorder.Record("frame");
+void frameRendered(CvView* view) {
+    recorder.record("frame");
     CvEngine* engine = view->controller->engine.get();
-    if (!engine || !engine->frame_callback) {
+    if (!engine || !engine->frameCallback) {
         return;
     }
-    CvFrameCallback callback = engine->frame_callback;
-    void* data = engine->frame_callback_data;
-    engine->frame_callback = nullptr;
-    engine->frame_callback_data = nullptr;
+    CvFrameCallback callback = engine->frameCallback;
+    void* data = engine->frameCallbackData;
+    engine->frameCallback = nullptr;
+    engine->frameCallbackData = nullptr;
 
-    HWND top_level = GetAncestor(view->window, GA_ROOT);
+    HWND topLevel = GetAncestor(view->window, GA_ROOT);
     RECT window{};
     RECT client{};
-    GetWindowRect(top_level, &window);
-    GetClientRect(top_level, &client);
-    recorder.Record("frame-callback");
-    RecordRect("window", window, true);
-    RecordRect("client", client, false);
+    GetWindowRect(topLevel, &window);
+    GetClientRect(topLevel, &client);
+    recorder.record("frame-callback");
+    recordRect("window", window, true);
+    recordRect("client", client, false);
     callback(data);
 
-    bool first = !engine->first_frame_delivered;
-    engine->first_frame_delivered = true;
-    if (first && Environment("CORVALIND_TEST_ENGINE_SHRINK_AFTER_FIRST_FRAME") == "1") {
-        SetWindowPos(top_level, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        GetClientRect(top_level, &client);
-        RecordRect("shrunk-client", client, false);
+    bool first = !engine->firstFrameDelivered;
+    engine->firstFrameDelivered = true;
+    if (first && environmentVariable("CORVALIND_TEST_ENGINE_SHRINK_AFTER_FIRST_FRAME") == "1") {
+        SetWindowPos(topLevel, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(topLevel, &client);
+        recordRect("shrunk-client", client, false);
     }
-    if (first && Environment("CORVALIND_TEST_ENGINE_CLOSE_AFTER_FIRST_FRAME") == "1") {
-        PostMessageW(top_level, WM_CLOSE, 0, 0);
+    if (first && environmentVariable("CORVALIND_TEST_ENGINE_CLOSE_AFTER_FIRST_FRAME") == "1") {
+        PostMessageW(topLevel, WM_CLOSE, 0, 0);
     }
 }
 
-void Paint(HWND window, HDC dc) {
+void paintView(HWND window, HDC dc) {
     RECT rect{};
     GetClientRect(window, &rect);
     HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x60, 0xa0));
@@ -149,36 +149,36 @@ void Paint(HWND window, HDC dc) {
 }
 
 // Renders into memory, as an engine does, so a view inside a hidden window has frames too.
-void RenderFrame(CvView* view) {
+void renderFrame(CvView* view) {
     HDC screen = GetDC(view->window);
     HDC memory = CreateCompatibleDC(screen);
     RECT rect{};
     GetClientRect(view->window, &rect);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right > 0 ? rect.right : 1, rect.bottom > 0 ? rect.bottom : 1);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    Paint(view->window, memory);
+    paintView(view->window, memory);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(view->window, screen);
-    FrameRendered(view);
+    frameRendered(view);
 }
 
-LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* view = reinterpret_cast<CvView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
     case kRenderFrame:
         if (view) {
-            RenderFrame(view);
+            renderFrame(view);
         }
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        Paint(window, dc);
+        paintView(window, dc);
         EndPaint(window, &paint);
         if (view) {
-            FrameRendered(view);
+            frameRendered(view);
         }
         return 0;
     }
@@ -187,56 +187,56 @@ LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
     }
 }
 
-HINSTANCE ThisModule() {
+HINSTANCE thisModule() {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ViewProcedure), &module);
+                       reinterpret_cast<LPCWSTR>(&viewProcedure), &module);
     return module;
 }
 
-void RegisterClasses() {
+void registerClasses() {
     static bool registered = false;
     if (registered) {
         return;
     }
     registered = true;
-    WNDCLASSW view_class{};
-    view_class.lpfnWndProc = ViewProcedure;
-    view_class.hInstance = ThisModule();
-    view_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    view_class.lpszClassName = kViewClass;
-    RegisterClassW(&view_class);
-    WNDCLASSW holder_class{};
-    holder_class.lpfnWndProc = DefWindowProcW;
-    holder_class.hInstance = ThisModule();
-    holder_class.lpszClassName = kHolderClass;
-    RegisterClassW(&holder_class);
+    WNDCLASSW viewClass{};
+    viewClass.lpfnWndProc = viewProcedure;
+    viewClass.hInstance = thisModule();
+    viewClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    viewClass.lpszClassName = kViewClass;
+    RegisterClassW(&viewClass);
+    WNDCLASSW holderClass{};
+    holderClass.lpfnWndProc = DefWindowProcW;
+    holderClass.hInstance = thisModule();
+    holderClass.lpszClassName = kHolderClass;
+    RegisterClassW(&holderClass);
 }
 
-void RecordProject(int width, int height, const CvEngineProject* project) {
-    recorder.Record("create " + std::to_string(width) + "x" + std::to_string(height));
-    recorder.Record("assets " + Narrow(project->assets_path));
-    recorder.Record("icu-data " + Narrow(project->icu_data_path));
-    recorder.Record("app-library " + Narrow(project->app_library_path));
-    recorder.Record(std::string("entry-point ") + (project->entry_point ? project->entry_point : ""));
+void recordProject(int width, int height, const CvEngineProject* project) {
+    recorder.record("create " + std::to_string(width) + "x" + std::to_string(height));
+    recorder.record("assets " + toUtf8(project->assets_path));
+    recorder.record("icu-data " + toUtf8(project->icu_data_path));
+    recorder.record("app-library " + toUtf8(project->app_library_path));
+    recorder.record(std::string("entry-point ") + (project->entry_point ? project->entry_point : ""));
     for (size_t i = 0; i < project->entry_argument_count; ++i) {
-        recorder.Record("argument " + Hex(project->entry_arguments[i]));
+        recorder.record("argument " + toHex(project->entry_arguments[i]));
     }
     char options[96];
     std::snprintf(options, sizeof(options), "options %d %d %d %d %d", project->options[0], project->options[1],
                   project->options[2], project->options[3], project->option_flag ? 1 : 0);
-    recorder.Record(options);
+    recorder.record(options);
 }
 
-std::unique_ptr<CvView> MakeView(CvViewController* controller, int width, int height) {
-    RegisterClasses();
+std::unique_ptr<CvView> makeView(CvViewController* controller, int width, int height) {
+    registerClasses();
     auto view = std::make_unique<CvView>();
     view->controller = controller;
     // The view is a child from the start; the host moves it into its own window.
     view->holder = CreateWindowExW(0, kHolderClass, L"", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                                   ThisModule(), nullptr);
+                                   thisModule(), nullptr);
     view->window = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, view->holder,
-                                   nullptr, ThisModule(), nullptr);
+                                   nullptr, thisModule(), nullptr);
     if (!view->window) {
         DestroyWindow(view->holder);
         return nullptr;
@@ -250,33 +250,33 @@ std::unique_ptr<CvView> MakeView(CvViewController* controller, int width, int he
 extern "C" {
 
 CvViewController* cv_view_controller_create(int width, int height, const CvEngineProject* project) {
-    std::wstring log = WideEnvironment(L"CORVALIND_TEST_ENGINE_LOG");
+    std::wstring log = wideEnvironmentVariable(L"CORVALIND_TEST_ENGINE_LOG");
     if (!log.empty()) {
-        recorder.SetLogFile(log);
+        recorder.setLogFile(log);
     }
-    RecordProject(width, height, project);
+    recordProject(width, height, project);
 
-    std::string failure = settings.failure ? *settings.failure : Environment("CORVALIND_TEST_ENGINE_FAIL");
+    std::string failure = settings.failure ? *settings.failure : environmentVariable("CORVALIND_TEST_ENGINE_FAIL");
     auto* controller = new CvViewController;
-    live_controllers.insert(controller);
+    liveControllers.insert(controller);
     if (failure == "engine") {
         controller->error = "the test engine was told to fail";
-        recorder.Record("create-failed engine");
+        recorder.record("create-failed engine");
         return controller;
     }
     controller->engine = std::make_unique<CvEngine>();
     if (failure == "view") {
         controller->error = "the test engine was told to fail its view";
-        recorder.Record("create-failed view");
+        recorder.record("create-failed view");
         return controller;
     }
-    controller->view = MakeView(controller, width, height);
+    controller->view = makeView(controller, width, height);
     if (!controller->view) {
         controller->error = "the view's window could not be made";
-        recorder.Record("create-failed view");
+        recorder.record("create-failed view");
         return controller;
     }
-    last_view_window = controller->view->window;
+    lastViewWindow = controller->view->window;
     return controller;
 }
 
@@ -285,23 +285,23 @@ void cv_view_controller_destroy(CvViewController* controller) {
         return;
     }
     controller->ending = true;
-    recorder.Record("destroy");
+    recorder.record("destroy");
     if (controller->engine) {
         for (auto& [name, registrar] : controller->engine->registrars) {
             if (registrar->destroyed) {
-                registrar->destroyed(registrar->destroyed_data);
+                registrar->destroyed(registrar->destroyedData);
             }
         }
     }
     if (controller->view) {
-        if (last_view_window == controller->view->window) {
-            last_view_window = nullptr;
+        if (lastViewWindow == controller->view->window) {
+            lastViewWindow = nullptr;
         }
         // Tells the host's window, as any child does, so it sees messages while we end.
         DestroyWindow(controller->view->window);
         DestroyWindow(controller->view->holder);
     }
-    live_controllers.erase(controller);
+    liveControllers.erase(controller);
     delete controller;
 }
 
@@ -318,7 +318,7 @@ const char* cv_view_controller_error(CvViewController* controller) {
 }
 
 void cv_view_controller_force_redraw(CvViewController* controller) {
-    recorder.Record("force-redraw");
+    recorder.record("force-redraw");
     if (controller && controller->view) {
         PostMessageW(controller->view->window, kRenderFrame, 0, 0);
     }
@@ -329,19 +329,19 @@ void* cv_view_get_native_window(CvView* view) {
 }
 
 void cv_engine_set_next_frame_callback(CvEngine* engine, CvFrameCallback callback, void* user_data) {
-    recorder.Record("frame-callback-set");
+    recorder.record("frame-callback-set");
     if (engine) {
-        engine->frame_callback = callback;
-        engine->frame_callback_data = user_data;
+        engine->frameCallback = callback;
+        engine->frameCallbackData = user_data;
     }
 }
 
 void cv_engine_reload_system_fonts(CvEngine* engine) {
-    recorder.Record(engine ? "reload-fonts" : "reload-fonts-without-engine");
+    recorder.record(engine ? "reload-fonts" : "reload-fonts-without-engine");
 }
 
 CvPluginRegistrar* cv_engine_get_registrar(CvEngine* engine, const char* plugin_name) {
-    recorder.Record(std::string("registrar ") + plugin_name);
+    recorder.record(std::string("registrar ") + plugin_name);
     if (!engine) {
         return nullptr;
     }
@@ -355,7 +355,7 @@ CvPluginRegistrar* cv_engine_get_registrar(CvEngine* engine, const char* plugin_
 }
 
 CvMessenger* cv_registrar_get_messenger(CvPluginRegistrar* registrar) {
-    recorder.Record("messenger " + (registrar ? registrar->name : std::string("(none)")));
+    recorder.record("messenger " + (registrar ? registrar->name : std::string("(none)")));
     return registrar ? &registrar->messenger : nullptr;
 }
 
@@ -363,7 +363,7 @@ void cv_registrar_set_destroy_callback(CvPluginRegistrar* registrar, CvRegistrar
                                        void* user_data) {
     if (registrar) {
         registrar->destroyed = callback;
-        registrar->destroyed_data = user_data;
+        registrar->destroyedData = user_data;
     }
 }
 
@@ -393,7 +393,7 @@ void cv_reply_error(CvReply* reply, const char*, const char*) {
 void cv_view_controller_set_parent_window(CvViewController* controller, HWND parent) {
     wchar_t title[128] = L"";
     GetWindowTextW(parent, title, 128);
-    recorder.Record("parent-window " + Narrow(title));
+    recorder.record("parent-window " + toUtf8(title));
     // Plain Win32 is this engine's toolkit.
     if (controller && controller->view) {
         SetParent(controller->view->window, parent);
@@ -406,39 +406,39 @@ bool cv_view_controller_handle_top_level_message(CvViewController* controller, H
         return false;
     }
     if (controller->ending) {
-        recorder.Record("message-to-dying-controller");
+        recorder.record("message-to-dying-controller");
         return false;
     }
     if (message == WM_SHOWWINDOW && wparam) {
-        recorder.Record("shown");
+        recorder.record("shown");
     }
     if (message == WM_DPICHANGED) {
-        recorder.Record("dpi-changed " + std::to_string(HIWORD(wparam)));
+        recorder.record("dpi-changed " + std::to_string(HIWORD(wparam)));
     }
     auto consumed = settings.consumed.find(message);
     if (consumed == settings.consumed.end()) {
         return false;
     }
-    recorder.Record("consumed " + std::to_string(message));
+    recorder.record("consumed " + std::to_string(message));
     *result = consumed->second;
     return true;
 }
 
 UINT cv_get_dpi_for_monitor(HMONITOR monitor) {
-    UINT dpi_x = 0;
-    UINT dpi_y = 0;
-    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y)) || dpi_x == 0) {
+    UINT dpiX = 0;
+    UINT dpiY = 0;
+    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) || dpiX == 0) {
         return 96;
     }
-    return dpi_x;
+    return dpiX;
 }
 
 void cv_resync_output_streams(void) {
-    recorder.Record("resync-output-streams");
+    recorder.record("resync-output-streams");
 }
 
 void cv_test_engine_reset(void) {
-    recorder.Clear();
+    recorder.clear();
     settings = Settings{};
 }
 
@@ -451,24 +451,24 @@ void cv_test_engine_consume_message(UINT message, LRESULT result) {
 }
 
 void cv_test_engine_render_frames(void) {
-    std::set<CvViewController*> controllers = live_controllers;
+    std::set<CvViewController*> controllers = liveControllers;
     for (CvViewController* controller : controllers) {
         if (controller->view) {
-            RenderFrame(controller->view.get());
+            renderFrame(controller->view.get());
         }
     }
 }
 
 HWND cv_test_engine_last_view_window(void) {
-    return last_view_window;
+    return lastViewWindow;
 }
 
 size_t cv_test_engine_event_count(void) {
-    return recorder.Events().size();
+    return recorder.events().size();
 }
 
 const char* cv_test_engine_event(size_t index) {
-    return index < recorder.Events().size() ? recorder.Events()[index].c_str() : "";
+    return index < recorder.events().size() ? recorder.events()[index].c_str() : "";
 }
 
 }  // extern "C"

@@ -3,7 +3,7 @@
  *
  * The engine records what the host does to it as events, one line of text each, in
  * order: in memory for tests in the same process, and appended to the file named by
- * CORVALIND_TEST_ENGINE_LOG for tests that run the whole program. Environment
+ * CORVALIND_TEST_ENGINE_LOG for tests that run the whole program. environmentVariable
  * variables that only this engine reads:
  *   CORVALIND_TEST_ENGINE_LOG=<file>         append every event to the file
  *   CORVALIND_TEST_ENGINE_FAIL=engine|view   make view controllers without it
