@@ -1,5 +1,5 @@
-#include "support/EngineHarness.h"
-#include "support/Widgets.h"
+#include <support/EngineHarness.h>
+#include <support/Widgets.h>
 
 #include <corvalind/engine/AppBinding.h>
 #include <corvalind/engine/engine.h>

@@ -1,9 +1,9 @@
 // The authentication paths' bounds on the real executable: failed sign-ins per account and
 // per client address, the hashing queue under a burst, and how many refresh tokens and
 // verification codes an account keeps.
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
-#include "support/localcloud/RawConnection.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
+#include <support/localcloud/RawConnection.h>
 
 #include <corvalind/cloud/common/OrderedJson.h>
 

@@ -1,9 +1,9 @@
 // Connections that would hold the service: slow or idle clients, too many of them, no
 // descriptors left, pipelined reads that are never read, clients that vanish. The real
 // executable, with short timeouts set on its command line.
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
-#include "support/localcloud/RawConnection.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
+#include <support/localcloud/RawConnection.h>
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // The database on disk: it holds the token-signing secret and the password hashes, so it is
 // its owner's only; a database the service cannot write stops it at start; two services
 // starting on one new file both start, and agree on the secret.
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <QDir>
 #include <QFileInfo>

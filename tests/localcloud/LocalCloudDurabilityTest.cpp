@@ -1,6 +1,6 @@
 // What the service has acknowledged survives a kill, a clean stop and a restart.
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <corvalind/cloud/common/OrderedJson.h>
 

@@ -1,8 +1,8 @@
 // The service as clients see it: the real executable over HTTP on a free port.
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
-#include "support/localcloud/RawConnection.h"
-#include "support/localcloud/SharedLocalCloudTest.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
+#include <support/localcloud/RawConnection.h>
+#include <support/localcloud/SharedLocalCloudTest.h>
 
 #include <corvalind/cloud/common/OrderedJson.h>
 

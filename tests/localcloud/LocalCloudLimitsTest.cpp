@@ -1,9 +1,9 @@
 // The document limits on the real executable: what passes one is refused whole with 400
 // INVALID_ARGUMENT naming it, nothing of it is stored, and the service goes on answering;
 // what stays within them is stored and reads back.
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
-#include "support/localcloud/SharedLocalCloudTest.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
+#include <support/localcloud/SharedLocalCloudTest.h>
 
 #include <gtest/gtest.h>
 

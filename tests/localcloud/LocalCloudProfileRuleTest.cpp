@@ -1,9 +1,9 @@
 // The profile's keys and types as the service checks them on every write, over HTTP on the
 // real executable, and the same check read out of the rules file that a hosted project
 // deploys: the two must let through and refuse the same documents.
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
-#include "support/localcloud/SharedLocalCloudTest.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
+#include <support/localcloud/SharedLocalCloudTest.h>
 
 #include <corvalind/cloud/common/OrderedJson.h>
 

@@ -10,7 +10,7 @@
 
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <QCborArray>
 #include <QDir>

@@ -7,9 +7,9 @@
 
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
-#include "support/Widgets.h"
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/Widgets.h>
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <gtest/gtest.h>
 

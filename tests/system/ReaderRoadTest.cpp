@@ -2,9 +2,9 @@
 // native halves are registered as the runner registers them and talk to the local cloud
 // service on a free port. The app is driven only through its widgets, as a reader
 // drives it, and what it stored is read back over the service's REST paths.
-#include "support/Widgets.h"
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/Widgets.h>
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <corvalind/cloud/native/plugins.h>
 #include <corvalind/engine/engine.h>

@@ -6,7 +6,7 @@
 
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <gtest/gtest.h>
 

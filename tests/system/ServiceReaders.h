@@ -2,8 +2,8 @@
 // beside the app under test.
 #pragma once
 
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <QCborMap>
 

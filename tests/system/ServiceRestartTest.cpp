@@ -12,7 +12,7 @@
 #include "pages/interests/SelectionRow.h"
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <QCborArray>
 #include <QTemporaryDir>

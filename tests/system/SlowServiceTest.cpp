@@ -9,9 +9,9 @@
 
 #include "pages/verification/VerificationPage.h"
 #include "shell/AppShellState.h"
-#include "support/Widgets.h"
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/Widgets.h>
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <corvalind/cloud/CloudError.h>
 

@@ -3,7 +3,7 @@
 #include "ScreenReader.h"
 
 #include "app/shell/AppShellStateTestAccess.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "support/TextPrinting.h"
+#include <support/TextPrinting.h>
 
 #include "look/PlanPreviewPill.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <gtest/gtest.h>
 

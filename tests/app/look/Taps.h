@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,7 +1,7 @@
 // The shell's account and profile operations on the fake clients: what each one calls,
 // what it changes, what it writes into the profile document, and which errors pass on.
 #include "ShellFixture.h"
-#include "support/TaskOutcome.h"
+#include <support/TaskOutcome.h>
 
 #include "shell/ProfileDocument.h"
 

@@ -2,7 +2,7 @@
 // the reader signs out, while one of its calls waits, it ends without applying what it
 // got and without writing for anyone.
 #include "ShellFixture.h"
-#include "support/TaskOutcome.h"
+#include <support/TaskOutcome.h>
 
 #include <QCborArray>
 #include <gtest/gtest.h>

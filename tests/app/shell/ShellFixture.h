@@ -3,9 +3,9 @@
 #include "CorvalindApp.h"
 #include "shell/AppShell.h"
 #include "app/shell/AppShellStateTestAccess.h"
-#include "support/FakeCloud.h"
-#include "support/VirtualClock.h"
-#include "support/Widgets.h"
+#include <support/FakeCloud.h>
+#include <support/VirtualClock.h>
+#include <support/Widgets.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "look/LanguageSelector.h"
-#include "support/Screenshot.h"
+#include <support/Screenshot.h>
 #include "pages/account/AccountPage.h"
 
 #include <QCborMap>

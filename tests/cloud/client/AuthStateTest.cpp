@@ -1,7 +1,7 @@
 // The app side's signed-in account follows the auth half's states, whichever way round
 // the initialisation's constants, the replies and the half's own messages arrive.
-#include "support/EngineHarness.h"
-#include "support/Widgets.h"
+#include <support/EngineHarness.h>
+#include <support/Widgets.h>
 
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudOptions.h>

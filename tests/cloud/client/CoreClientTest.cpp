@@ -1,6 +1,6 @@
 // The core client and its native half, and the app's start on top of them.
-#include "support/EngineHarness.h"
-#include "support/Widgets.h"
+#include <support/EngineHarness.h>
+#include <support/Widgets.h>
 
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudError.h>

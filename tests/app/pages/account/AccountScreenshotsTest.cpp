@@ -1,6 +1,6 @@
 #include "app/shell/ShellFixture.h"
 
-#include "support/Screenshot.h"
+#include <support/Screenshot.h>
 
 #include <QLineEdit>
 #include <QTest>

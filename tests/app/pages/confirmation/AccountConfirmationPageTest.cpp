@@ -2,7 +2,7 @@
 #include "look/Theme.h"
 #include "pages/confirmation/AccountConfirmationPage.h"
 #include "pages/confirmation/ConfirmationRow.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The confirmation screen inside the whole app.
 #include "app/shell/ShellFixture.h"
 
-#include "support/Screenshot.h"
+#include <support/Screenshot.h>
 
 using briefing::AppLanguage;
 using briefing::Screen;

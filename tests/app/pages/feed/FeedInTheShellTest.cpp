@@ -1,5 +1,5 @@
 #include "FeedReading.h"
-#include "support/TextPrinting.h"
+#include <support/TextPrinting.h>
 
 #include "app/shell/ShellFixture.h"
 #include "content/StoryTables.h"

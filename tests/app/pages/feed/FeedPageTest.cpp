@@ -1,10 +1,10 @@
 #include "FeedReading.h"
-#include "support/TextPrinting.h"
+#include <support/TextPrinting.h>
 
 #include "look/PagePadding.h"
 #include "pages/feed/FeedPage.h"
 #include "pages/feed/NotificationTile.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/shell/ShellFixture.h"
-#include "support/Screenshot.h"
+#include <support/Screenshot.h>
 
 #include <QScrollArea>
 

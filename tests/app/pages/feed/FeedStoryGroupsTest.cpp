@@ -1,4 +1,4 @@
-#include "support/TextPrinting.h"
+#include <support/TextPrinting.h>
 
 #include "pages/feed/FeedStoryGroups.h"
 

@@ -1,10 +1,10 @@
-#include "support/TextPrinting.h"
+#include <support/TextPrinting.h>
 
 #include "content/StoryTables.h"
 #include "look/SurfaceCard.h"
 #include "pages/feed/NewsCard.h"
 #include "pages/feed/NewsGrid.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "InterestsPageFixture.h"
 
-#include "support/Screenshot.h"
+#include <support/Screenshot.h>
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 #include "pages/plus/PlanCard.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <QImage>
 #include <QLabel>

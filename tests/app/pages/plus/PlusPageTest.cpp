@@ -2,7 +2,7 @@
 #include "look/Theme.h"
 #include "pages/plus/PlanCard.h"
 #include "pages/plus/PlusPage.h"
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 
 #include <QAbstractButton>
 #include <QLabel>

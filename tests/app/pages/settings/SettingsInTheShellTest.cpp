@@ -1,7 +1,7 @@
 #include "app/shell/ShellFixture.h"
 
 #include "look/LanguageSelector.h"
-#include "support/Screenshot.h"
+#include <support/Screenshot.h>
 #include "support/Unhandled.h"
 
 #include <QCborArray>

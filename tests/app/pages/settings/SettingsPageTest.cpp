@@ -2,8 +2,8 @@
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 #include "pages/settings/SettingsPage.h"
-#include "support/FakeCloud.h"
-#include "support/Widgets.h"
+#include <support/FakeCloud.h>
+#include <support/Widgets.h>
 
 #include <corvalind/cloud/CloudError.h>
 

@@ -1,6 +1,6 @@
 #include "look/SnackBar.h"
-#include "support/VirtualClock.h"
-#include "support/Widgets.h"
+#include <support/VirtualClock.h>
+#include <support/Widgets.h>
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "look/SnackBar.h"
 #include "pages/verification/VerificationPage.h"
-#include "support/FakeCloud.h"
-#include "support/VirtualClock.h"
-#include "support/Widgets.h"
+#include <support/FakeCloud.h>
+#include <support/VirtualClock.h>
+#include <support/Widgets.h>
 
 #include <corvalind/cloud/CloudError.h>
 

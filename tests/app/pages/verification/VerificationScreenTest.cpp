@@ -4,7 +4,7 @@
 #include "look/SnackBar.h"
 #include "pages/confirmation/ConfirmationRow.h"
 #include "pages/verification/ProgressSpinner.h"
-#include "support/Screenshot.h"
+#include <support/Screenshot.h>
 #include "support/Unhandled.h"
 
 #include <QLabel>
