@@ -45,7 +45,7 @@ void FocusRing::install()
 
 bool FocusRing::shows(const QWidget& control)
 {
-    return instance && instance->keyboard_ && control.hasFocus();
+    return instance && instance->keyboardInUse_ && control.hasFocus();
 }
 
 void FocusRing::paint(QPainter& painter, const QWidget& control, qreal radius)
@@ -73,11 +73,11 @@ void FocusRing::paintOver(QWidget& control, qreal radius)
     paint(painter, control, radius);
 }
 
-void FocusRing::setKeyboard(bool keyboard)
+void FocusRing::setKeyboardInUse(bool inUse)
 {
-    if (keyboard_ == keyboard)
+    if (keyboardInUse_ == inUse)
         return;
-    keyboard_ = keyboard;
+    keyboardInUse_ = inUse;
     if (QWidget* focused = QApplication::focusWidget())
         focused->update();
 }
@@ -86,7 +86,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        setKeyboard(true);
+        setKeyboardInUse(true);
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* button = qobject_cast<QAbstractButton*>(watched);
         if (button && isEnter(*key) && button->hasFocus()) {
@@ -99,7 +99,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        setKeyboard(false);
+        setKeyboardInUse(false);
         break;
     default:
         break;

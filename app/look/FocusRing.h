@@ -30,9 +30,9 @@ protected:
 
 private:
     explicit FocusRing(QObject* parent);
-    void setKeyboard(bool keyboard);
+    void setKeyboardInUse(bool inUse);
 
-    bool keyboard_ = false;
+    bool keyboardInUse_ = false;
 };
 
 } // namespace briefing

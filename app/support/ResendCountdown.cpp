@@ -19,7 +19,7 @@ void ResendCountdown::rewind()
     seconds_ = kStartSeconds;
 }
 
-void ResendCountdown::run()
+void ResendCountdown::resume()
 {
     timer_ = timers_.startPeriodic(std::chrono::seconds(1), [this] { step(); });
 }
@@ -27,7 +27,7 @@ void ResendCountdown::run()
 void ResendCountdown::restart()
 {
     rewind();
-    run();
+    resume();
 }
 
 void ResendCountdown::stop()

@@ -25,7 +25,7 @@ public:
     // Back to 60, stopped.
     void rewind();
     // Steps down from the seconds left.
-    void run();
+    void resume();
     // From 60 again, stepping.
     void restart();
     // No more steps; the seconds stay.

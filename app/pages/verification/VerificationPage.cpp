@@ -167,7 +167,7 @@ void VerificationPage::start()
     state_.pollTimer = timers_.startPeriodic(kPollInterval, [this] {
         runDetached(checkVerification(), QStringLiteral("checking the e-mail verification"));
     });
-    state_.cooldown.run();
+    state_.cooldown.resume();
 }
 
 void VerificationPage::stop()
@@ -238,7 +238,7 @@ QCoro::Task<> VerificationPage::resend()
         co_return;
     state_.cooldown.rewind();
     if (inputs_.active)
-        state_.cooldown.run();
+        state_.cooldown.resume();
 }
 
 } // namespace briefing
