@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdio>
-
 #include <sys/resource.h>
+
+#include <cstdio>
 
 namespace {
 

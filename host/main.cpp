@@ -20,10 +20,10 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
 
     // Relative on purpose: the engine resolves them against the executable's folder.
     EngineProject project;
-    project.assets_path = L"data\\app_assets";
-    project.icu_data_path = L"data\\icudtl.dat";
-    project.app_library_path = L"data\\app.so";
-    project.entry_arguments = CommandLineArgumentsUtf8();
+    project.assetsPath = L"data\\app_assets";
+    project.icuDataPath = L"data\\icudtl.dat";
+    project.appLibraryPath = L"data\\app.so";
+    project.entryArguments = CommandLineArgumentsUtf8();
 
     std::string failure;
     {

@@ -13,16 +13,16 @@
 struct EngineProject {
     using Path = std::basic_string<CvPathChar>;
 
-    Path assets_path;
-    Path icu_data_path;
-    Path app_library_path;
+    Path assetsPath;
+    Path icuDataPath;
+    Path appLibraryPath;
     // Empty: the engine's default entry point.
-    std::string entry_point;
+    std::string entryPoint;
     // UTF-8, handed to the app's entry point.
-    std::vector<std::string> entry_arguments;
+    std::vector<std::string> entryArguments;
     // Zero keeps the engine's default for each.
     std::array<int32_t, 4> options{};
-    bool option_flag = false;
+    bool optionFlag = false;
 };
 
 // The engine's C description of a project. It points into the project, which must

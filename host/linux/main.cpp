@@ -10,11 +10,11 @@ int main(int argc, char** argv)
 {
     // Taken before Qt removes the options it knows from argv.
     EngineProject project;
-    project.assets_path = "data/app_assets";
-    project.icu_data_path = "data/icudtl.dat";
-    project.app_library_path = "data/app.so";
+    project.assetsPath = "data/app_assets";
+    project.icuDataPath = "data/icudtl.dat";
+    project.appLibraryPath = "data/app.so";
     for (int i = 1; i < argc; ++i)
-        project.entry_arguments.emplace_back(argv[i]);
+        project.entryArguments.emplace_back(argv[i]);
 
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -28,10 +28,10 @@ size_t countOf(const std::vector<std::string>& events, const std::string& event)
 
 EngineProject sampleProject() {
     EngineProject project;
-    project.assets_path = L"data\\app_assets";
-    project.icu_data_path = L"data\\icudtl.dat";
-    project.app_library_path = L"data\\app.so";
-    project.entry_arguments = {"one", "two words"};
+    project.assetsPath = L"data\\app_assets";
+    project.icuDataPath = L"data\\icudtl.dat";
+    project.appLibraryPath = L"data\\app.so";
+    project.entryArguments = {"one", "two words"};
     return project;
 }
 
@@ -98,8 +98,8 @@ TEST_F(HostWindowTest, RegistersThePluginsInOrderBeforeAttachingTheView) {
 TEST_F(HostWindowTest, CreatesTheEngineFromItsOwnCopyOfTheProject) {
     EngineProject project = sampleProject();
     window_ = std::make_unique<HostWindow>(project);
-    project.assets_path = L"elsewhere";
-    project.entry_arguments.clear();
+    project.assetsPath = L"elsewhere";
+    project.entryArguments.clear();
     ASSERT_TRUE(window_->Open(L"project", {10, 10}, {640, 480}));
 
     std::vector<std::string> events = engineEvents();

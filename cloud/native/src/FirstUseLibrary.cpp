@@ -7,8 +7,7 @@
 
 namespace cv::cloud::native {
 
-FirstUseLibrary::FirstUseLibrary(QString fileName, const char* function)
-    : fileName_(std::move(fileName)), functionName_(function)
+FirstUseLibrary::FirstUseLibrary(QString fileName, const char* function) : fileName_(std::move(fileName)), functionName_(function)
 {
 }
 

@@ -1,20 +1,20 @@
 // The libraries the halves load when they first need them (the network stack, the
 // credential store): found beside the program and nowhere else, and when one is missing
 // the halves answer as without a network or a store, with the reason, never a crash.
-#include "support/TaskOutcome.h"
-#include "SilentServer.h"
-
 #include "FirstUseLibrary.h"
+#include "SilentServer.h"
 #include "auth/CredentialStore.h"
 #include "auth/SystemCredentialBackend.h"
 #include "rest/HttpClient.h"
 #include "rest/RestTransport.h"
+#include "support/TaskOutcome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -54,15 +54,15 @@ TEST_P(FirstUse, GivesTheFunctionOrSaysWhyNot)
     EXPECT_EQ(library.function() != nullptr, found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Libraries, FirstUse,
-    ::testing::Values(LibraryCase{"network", RestTransport::networkLibrary(), cv::cloud::native::kMakeHttpClient, ""},
-                      LibraryCase{"credentials", SystemCredentialBackend::credentialLibrary(),
-                                  cv::cloud::native::kMakeCredentialBackend, ""},
-                      LibraryCase{"missing", kMissing, "anything", "is missing"},
-                      LibraryCase{"withoutTheFunction", RestTransport::networkLibrary(), "CvCloudNoSuchFunction",
-                                  "has no function CvCloudNoSuchFunction"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Libraries, FirstUse,
+                         ::testing::Values(LibraryCase{"network", RestTransport::networkLibrary(),
+                                                       cv::cloud::native::kMakeHttpClient, ""},
+                                           LibraryCase{"credentials", SystemCredentialBackend::credentialLibrary(),
+                                                       cv::cloud::native::kMakeCredentialBackend, ""},
+                                           LibraryCase{"missing", kMissing, "anything", "is missing"},
+                                           LibraryCase{"withoutTheFunction", RestTransport::networkLibrary(),
+                                                       "CvCloudNoSuchFunction", "has no function CvCloudNoSuchFunction"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FirstUseLibrary, IsNeverTakenFromTheCurrentDirectory)
 {
@@ -132,13 +132,12 @@ TEST_P(LoopbackAddress, IsReadAsTheNetworkStackReadsIt)
     EXPECT_EQ(RestTransport::isLoopbackAddress(host), expected) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, LoopbackAddress,
-    ::testing::Values("127.0.0.1", "127.255.255.255", "127.1", "0x7f.1", "0177.0.0.1", "127.000.000.001", "2130706433",
-                      " 127.0.0.1", "127.0.0.1 ", "::1", "0:0:0:0:0:0:0:1", "::ffff:127.0.0.1", "::ffff:7f00:1",
-                      "::FFFF:127.0.0.1", "0:0:0:0:0:ffff:127.0.0.1", "128.0.0.1", "126.255.255.255", "10.0.0.1",
-                      "0.0.0.0", "127.0.0.256", "127.0.0.1.", "127.0.0.1x", "127.0.0", "::127.0.0.1", "::7f00:1",
-                      "::ffff:10.0.0.1", "::2", "fe80::1", "[::1]", "localhost", "127.0.0.1.example.com", "",
-                      "::ffff:127.1"));
+INSTANTIATE_TEST_SUITE_P(Forms, LoopbackAddress,
+                         ::testing::Values("127.0.0.1", "127.255.255.255", "127.1", "0x7f.1", "0177.0.0.1", "127.000.000.001",
+                                           "2130706433", " 127.0.0.1", "127.0.0.1 ", "::1", "0:0:0:0:0:0:0:1", "::ffff:127.0.0.1",
+                                           "::ffff:7f00:1", "::FFFF:127.0.0.1", "0:0:0:0:0:ffff:127.0.0.1", "128.0.0.1",
+                                           "126.255.255.255", "10.0.0.1", "0.0.0.0", "127.0.0.256", "127.0.0.1.", "127.0.0.1x",
+                                           "127.0.0", "::127.0.0.1", "::7f00:1", "::ffff:10.0.0.1", "::2", "fe80::1", "[::1]",
+                                           "localhost", "127.0.0.1.example.com", "", "::ffff:127.1"));
 
 } // namespace

@@ -5,9 +5,13 @@
 
 namespace cv::cloud::native {
 
-SystemCredentialBackend::SystemCredentialBackend() : SystemCredentialBackend(credentialLibrary()) {}
+SystemCredentialBackend::SystemCredentialBackend() : SystemCredentialBackend(credentialLibrary())
+{
+}
 
-SystemCredentialBackend::SystemCredentialBackend(QString library) : library_(std::move(library), kMakeCredentialBackend) {}
+SystemCredentialBackend::SystemCredentialBackend(QString library) : library_(std::move(library), kMakeCredentialBackend)
+{
+}
 
 SystemCredentialBackend::~SystemCredentialBackend() = default;
 
@@ -28,7 +32,8 @@ CredentialBackend* SystemCredentialBackend::store(const Done& done)
     answer.kind = CredentialAnswer::Kind::noStore;
     answer.reason = library_.error();
     // Later, as the interface promises.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
     return nullptr;
 }
 

@@ -41,7 +41,8 @@ public:
         if (!request.bearerToken.isEmpty())
             http.setRawHeader("Authorization", "Bearer " + request.bearerToken.toUtf8());
 
-        QNetworkReply* reply = request.method == RestRequest::Method::Get ? network_.get(http) : network_.post(http, request.body);
+        QNetworkReply* reply =
+            request.method == RestRequest::Method::Get ? network_.get(http) : network_.post(http, request.body);
         auto timedOut = std::make_shared<bool>(false);
         auto* timer = new QTimer(reply);
         timer->setSingleShot(true);
@@ -65,7 +66,8 @@ public:
                 response.body = reply->readAll();
             } else {
                 response.timedOut = *timedOut;
-                response.failure = *timedOut ? QStringLiteral("no answer within %1 ms").arg(timeout.count()) : reply->errorString();
+                response.failure =
+                    *timedOut ? QStringLiteral("no answer within %1 ms").arg(timeout.count()) : reply->errorString();
             }
             done(std::move(response));
         };
