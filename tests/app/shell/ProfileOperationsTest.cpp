@@ -178,6 +178,8 @@ const QCborMap kStoredProfile = map({{"email", QStringLiteral("stored@example.co
                                      {"selectedDetails", texts({QStringLiteral("Nintendo")})},
                                      {"isPlusPreview", true}});
 
+// One case a row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Accounts, RestoreAtStart,
     ::testing::Values(
@@ -190,6 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"verifiedWithoutDocument", std::pair{true, true}, std::nullopt, Screen::feed, AppLanguage::ja, {}, {}, false, true},
         StartCase{"verifiedWithEmptyDocument", std::pair{true, true}, QCborMap(), Screen::feed, AppLanguage::ja, {}, {}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(Operations, TheRestoreAtStartWaitsUntilTheKeptAccountIsKnown)
 {

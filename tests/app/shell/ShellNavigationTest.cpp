@@ -69,6 +69,8 @@ TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
     EXPECT_TRUE(documents.writes().empty());
 }
 
+// One case a row, its changes on the line below.
+// clang-format off
 const NavigationCase kNavigation[] = {
     {"viewNews", Screen::interests, "interests-view-news", "選んだ話題でニュースを見る", "View news with these interests", {},
      [](Fields& s) { s.screen = Screen::feed; }},
@@ -125,6 +127,7 @@ const NavigationCase kNavigation[] = {
      "Create account and continue", {},
      [](Fields& s) { s.interestsReturnScreen = Screen::account; s.screen = Screen::interests; s.pendingPassword.clear(); }},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Controls, Navigation, ::testing::ValuesIn(kNavigation),
                          [](const auto& info) { return std::string(info.param.name); });
