@@ -12,7 +12,7 @@
 //   bench-load [--service PATH] [--seconds N]
 #include "BenchFigures.h"
 #include "RawHttp.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -31,8 +31,8 @@
 
 namespace {
 
-QString g_executable;
-double g_roundSeconds = 3;
+QString serviceExecutable;
+double roundSeconds = 3;
 constexpr int kRounds = 3;
 const std::string kCommitPath = "/v1/projects/demo-corvalind/databases/(default)/documents:commit";
 
@@ -44,7 +44,7 @@ struct Account {
 std::unique_ptr<cv::test::LocalCloudProcess> startService(const QString& database, bool interactiveHashing)
 {
     cv::test::LocalCloudProcess::Options options;
-    options.executable = g_executable;
+    options.executable = serviceExecutable;
     options.databasePath = database;
     options.minimumHashCost = !interactiveHashing;
     auto process = std::make_unique<cv::test::LocalCloudProcess>(options);
@@ -216,30 +216,30 @@ class EchoServer {
 public:
     EchoServer()
     {
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench-echo-server"), QStringList());
-        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000)) {
+        process_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench-echo-server"), QStringList());
+        if (!process_.waitForStarted(5000) || !process_.waitForReadyRead(5000)) {
             std::fprintf(stderr, "the echo server did not start\n");
             std::exit(1);
         }
-        m_port = QString::fromLatin1(m_process.readLine()).trimmed().section(QLatin1Char(' '), 2).toInt();
+        port_ = QString::fromLatin1(process_.readLine()).trimmed().section(QLatin1Char(' '), 2).toInt();
     }
     ~EchoServer()
     {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+        process_.kill();
+        process_.waitForFinished(5000);
     }
-    int port() const { return m_port; }
+    int port() const { return port_; }
 
 private:
-    QProcess m_process;
-    int m_port = 0;
+    QProcess process_;
+    int port_ = 0;
 };
 
 void mixedThroughput()
 {
     std::printf("mixed load: each client alternates a merge commit and a read of its profile, one request at a time;\n"
                 "%d rounds of %.0f s each against the service and against a trivial HTTP echo on one thread, taken turn about\n",
-                kRounds, g_roundSeconds);
+                kRounds, roundSeconds);
     EchoServer echo;
     for (const int clientCount : {8, 64}) {
         QTemporaryDir folder;
@@ -250,8 +250,8 @@ void mixedThroughput()
         std::vector<RunFigures> serviceRuns;
         std::vector<RunFigures> echoRuns;
         for (int round = 0; round < kRounds; ++round) {
-            echoRuns.push_back(runMixed(echo.port(), accounts, g_roundSeconds, echoCounters));
-            serviceRuns.push_back(runMixed(service->port(), accounts, g_roundSeconds, serviceCounters));
+            echoRuns.push_back(runMixed(echo.port(), accounts, roundSeconds, echoCounters));
+            serviceRuns.push_back(runMixed(service->port(), accounts, roundSeconds, serviceCounters));
         }
         int lost = 0;
         for (size_t i = 0; i < accounts.size(); ++i) {
@@ -416,12 +416,12 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--service") == 0)
-            g_executable = QString::fromLocal8Bit(argv[++i]);
+            serviceExecutable = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--seconds") == 0)
-            g_roundSeconds = std::max(1.0, std::atof(argv[++i]));
+            roundSeconds = std::max(1.0, std::atof(argv[++i]));
     }
     std::printf("local cloud service%s\n",
-                g_executable.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + g_executable + QLatin1Char(')')));
+                serviceExecutable.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + serviceExecutable + QLatin1Char(')')));
     mixedThroughput();
     signUpBurst();
     startUp();

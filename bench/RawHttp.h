@@ -206,11 +206,11 @@ inline bool processAlive(long long pid)
 // that dies on the way.
 class MemoryPeak {
 public:
-    explicit MemoryPeak(long long pid) : m_pid(pid)
+    explicit MemoryPeak(long long pid) : pid_(pid)
     {
-        m_thread = std::thread([this] {
-            while (!m_stop) {
-                m_peakMb = std::max(m_peakMb.load(), processMemoryMb(m_pid, "VmHWM"));
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                peakMb_ = std::max(peakMb_.load(), processMemoryMb(pid_, "VmHWM"));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
@@ -218,17 +218,17 @@ public:
     ~MemoryPeak() { stop(); }
     double stop()
     {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_peakMb;
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return peakMb_;
     }
 
 private:
-    long long m_pid;
-    std::atomic<bool> m_stop = false;
-    std::atomic<double> m_peakMb = 0;
-    std::thread m_thread;
+    long long pid_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<double> peakMb_ = 0;
+    std::thread thread_;
 };
 
 } // namespace bench

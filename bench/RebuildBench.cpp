@@ -6,8 +6,8 @@
 #include "CorvalindApp.h"
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
-#include "support/FakeCloud.h"
-#include "support/VirtualClock.h"
+#include <support/FakeCloud.h>
+#include <support/VirtualClock.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,10 +42,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const int changes = argc > 1 ? std::max(100, atoi(argv[1])) : 2000;
 
-    testing_support::FakeCore core;
-    testing_support::FakeAuth auth;
-    testing_support::FakeDocuments documents;
-    testing_support::VirtualClock clock;
+    cv::test::FakeCore core;
+    cv::test::FakeAuth auth;
+    cv::test::FakeDocuments documents;
+    cv::test::VirtualClock clock;
     briefing::CorvalindApp app(briefing::AppServices{core, auth, documents, clock});
     app.resize(1280, 720);
     app.show();

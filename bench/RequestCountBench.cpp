@@ -4,11 +4,11 @@
 // restore reads the reader kept in the credential store (run inside a keyring session:
 // scripts/bench.sh).
 #include "shell/AppShellState.h"
-#include "support/EngineHarness.h"
-#include "support/VirtualClock.h"
-#include "support/Widgets.h"
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/EngineHarness.h>
+#include <support/VirtualClock.h>
+#include <support/Widgets.h>
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudOptions.h>
@@ -25,9 +25,9 @@ namespace {
 // One start of the app: an engine with the native halves, the clients, the shell state.
 struct AppRun {
     // With content, so that the first frame can be shown.
-    testing_support::EngineHarness harness{"fixture_show_label"};
+    cv::test::EngineHarness harness{"fixture_show_label"};
     std::unique_ptr<cv::cloud::ChannelCloudClients> cloud;
-    testing_support::VirtualClock clock;
+    cv::test::VirtualClock clock;
     std::unique_ptr<briefing::AppShellState> state;
 
     AppRun()
@@ -56,7 +56,7 @@ void settle(cv::test::LocalCloudProcess& cloud)
 {
     for (;;) {
         const qsizetype seen = cloud.requests().size();
-        if (!testing_support::waitUntil([&] { return cloud.requests().size() != seen; }, 400))
+        if (!cv::test::waitUntil([&] { return cloud.requests().size() != seen; }, 400))
             return;
     }
 }

@@ -7,7 +7,7 @@
 // --service runs another build of the service (to compare before and after a change).
 #include "BenchFigures.h"
 #include "RawHttp.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -23,7 +23,7 @@
 
 namespace {
 
-QString g_executable;
+QString serviceExecutable;
 const std::string kProject = "demo-corvalind";
 const std::string kCommitPath = "/v1/projects/demo-corvalind/databases/(default)/documents:commit";
 
@@ -37,7 +37,7 @@ struct Account {
 bool hasProfileRule()
 {
     QProcess help;
-    help.start(g_executable.isEmpty() ? cv::test::LocalCloudProcess::executablePath() : g_executable, {QStringLiteral("--help")});
+    help.start(serviceExecutable.isEmpty() ? cv::test::LocalCloudProcess::executablePath() : serviceExecutable, {QStringLiteral("--help")});
     help.waitForFinished(10000);
     return help.readAllStandardOutput().contains("--owner-only-rule");
 }
@@ -49,7 +49,7 @@ std::unique_ptr<cv::test::LocalCloudProcess> startService(bool interactiveHashin
     if (profileRule)
         extra << QStringLiteral("--owner-only-rule");
     cv::test::LocalCloudProcess::Options options;
-    options.executable = g_executable;
+    options.executable = serviceExecutable;
     options.minimumHashCost = !interactiveHashing;
     options.openFileLimit = fileLimit;
     options.extraArguments = extra;
@@ -105,30 +105,30 @@ std::string describe(const bench::Response& response)
 // A connection that reads its own profile again and again, keeping the slowest answer.
 class SteadyReader {
 public:
-    SteadyReader(int port, Account account) : m_port(port), m_account(std::move(account))
+    SteadyReader(int port, Account account) : port_(port), account_(std::move(account))
     {
-        m_thread = std::thread([this] { run(); });
+        thread_ = std::thread([this] { run(); });
     }
     ~SteadyReader() { stop(); }
     double stop()
     {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_slowestMs;
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return slowestMs_;
     }
 
 private:
     void run()
     {
-        const int fd = bench::connectLoopback(m_port);
+        const int fd = bench::connectLoopback(port_);
         std::string buffer;
-        while (!m_stop) {
+        while (!stop_) {
             const double started = bench::nowMs();
-            if (!bench::sendAll(fd, bench::requestText("GET", documentPath(m_account), {}, m_account.idToken)))
+            if (!bench::sendAll(fd, bench::requestText("GET", documentPath(account_), {}, account_.idToken)))
                 break;
             const bench::Response response = bench::readResponse(fd, buffer, 120000);
-            m_slowestMs = std::max(m_slowestMs, bench::nowMs() - started);
+            slowestMs_ = std::max(slowestMs_, bench::nowMs() - started);
             if (response.status == 0)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -136,11 +136,11 @@ private:
         ::close(fd);
     }
 
-    int m_port;
-    Account m_account;
-    std::thread m_thread;
-    std::atomic<bool> m_stop = false;
-    double m_slowestMs = 0;
+    int port_;
+    Account account_;
+    std::thread thread_;
+    std::atomic<bool> stop_ = false;
+    double slowestMs_ = 0;
 };
 
 void deepFieldPaths()
@@ -391,14 +391,14 @@ int main(int argc, char** argv)
     int only = 0;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--service") == 0)
-            g_executable = QString::fromLocal8Bit(argv[++i]);
+            serviceExecutable = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--only") == 0)
             only = std::atoi(argv[++i]);
     }
     const rlimit files{20000, 20000};
     ::setrlimit(RLIMIT_NOFILE, &files);
     std::printf("local cloud service under abuse%s\n",
-                g_executable.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + g_executable + QLatin1Char(')')));
+                serviceExecutable.isEmpty() ? "" : qPrintable(QStringLiteral(" (") + serviceExecutable + QLatin1Char(')')));
     void (*const cases[])() = {deepFieldPaths, hugeCommits, idleConnections, unreadPipelines, passwordFlood};
     for (int i = 0; i < 5; ++i) {
         if (only == 0 || only == i + 1)

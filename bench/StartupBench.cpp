@@ -11,7 +11,7 @@
 // both builds' figures.
 #include "BenchFigures.h"
 #include "FirstFrameReport.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -60,15 +60,15 @@ void ViewController::setNextFrameCallback(std::function<void()> callback) {
     if (!running) {
         return;
     }
-    next_frame_callback_ = std::move(callback);
+    nextFrameCallback_ = std::move(callback);
     cv_engine_set_next_frame_callback(running, &ViewController::onNextFrame, this);
 }
 
-void ViewController::onNextFrame(void* user_data) {
-    auto* self = static_cast<ViewController*>(user_data);
+void ViewController::onNextFrame(void* userData) {
+    auto* self = static_cast<ViewController*>(userData);
     // The engine drops its callback after calling it; so do we.
-    std::function<void()> callback = std::move(self->next_frame_callback_);
-    self->next_frame_callback_ = nullptr;
+    std::function<void()> callback = std::move(self->nextFrameCallback_);
+    self->nextFrameCallback_ = nullptr;
     if (callback) {
         callback();
     }

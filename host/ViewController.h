@@ -39,8 +39,8 @@ public:
 
 private:
     explicit ViewController(CvViewController* controller);
-    static void onNextFrame(void* user_data);
+    static void onNextFrame(void* userData);
 
     CvViewController* controller_;
-    std::function<void()> next_frame_callback_;
+    std::function<void()> nextFrameCallback_;
 };

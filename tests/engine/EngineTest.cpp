@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using testing_support::EngineHarness;
+using cv::test::EngineHarness;
 
 namespace {
 
@@ -23,7 +23,7 @@ QWidget* viewWidget(CvViewController* controller)
 
 QString fixtureLabel(CvViewController* controller)
 {
-    auto* label = testing_support::findByName<QLabel>(viewWidget(controller), QStringLiteral("fixture-label"));
+    auto* label = cv::test::findByName<QLabel>(viewWidget(controller), QStringLiteral("fixture-label"));
     return label ? label->text() : QString();
 }
 
@@ -56,10 +56,10 @@ TEST_P(EngineCreation, EngineAndViewExistOnlyForALoadableEntryPoint)
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, EngineCreation,
-    ::testing::Values(CreationCase{"good", testing_support::fixtureAppPath(), "fixture_idle", true, ""},
+    ::testing::Values(CreationCase{"good", cv::test::fixtureAppPath(), "fixture_idle", true, ""},
                       CreationCase{"missing", QStringLiteral("/nonexistent/data/app.so"), nullptr, false, "does not exist"},
-                      CreationCase{"noEntry", testing_support::fixtureNoEntryPath(), nullptr, false, "has no entry point"},
-                      CreationCase{"unknownEntry", testing_support::fixtureAppPath(), "no_such_entry", false,
+                      CreationCase{"noEntry", cv::test::fixtureNoEntryPath(), nullptr, false, "has no entry point"},
+                      CreationCase{"unknownEntry", cv::test::fixtureAppPath(), "no_such_entry", false,
                                    "has no entry point no_such_entry"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -80,7 +80,7 @@ TEST(Engine, EntryPointRunsAfterCreationSoPluginsRegisteredAtOnceSeeItsFirstMess
     EngineHarness harness("fixture_ping");
     EXPECT_TRUE(fixtureLabel(harness.controller()).isEmpty()) << "the entry point ran inside creation";
     cv_messenger_set_handler(cv_registrar_get_messenger(harness.registrar("test_plugin")), "test/ping", &answerPing, nullptr);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return fixtureLabel(harness.controller()) == QLatin1String("pong"); }))
+    ASSERT_TRUE(cv::test::waitUntil([&] { return fixtureLabel(harness.controller()) == QLatin1String("pong"); }))
         << fixtureLabel(harness.controller()).toStdString();
 }
 
@@ -92,7 +92,7 @@ TEST(Engine, MessageToAnUnhandledChannelFailsLaterWithAnError)
     harness.messenger().send(QStringLiteral("nobody/listens"), QByteArray("x"),
                              [&](cv::engine::ChannelReply r) { reply = std::move(r); });
     EXPECT_FALSE(reply) << "the reply arrived inside send";
-    ASSERT_TRUE(testing_support::waitUntil([&] { return reply.has_value(); }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return reply.has_value(); }));
     EXPECT_FALSE(reply->ok);
     EXPECT_EQ(reply->errorCode, QLatin1String(cv::engine::kChannelNotRegistered));
     EXPECT_TRUE(reply->errorMessage && reply->errorMessage->contains(QLatin1String("nobody/listens")));
@@ -112,7 +112,7 @@ TEST(Engine, ErrorRepliesCarryCodeAndOptionalMessage)
     std::vector<cv::engine::ChannelReply> replies;
     harness.messenger().send(QStringLiteral("test/with-message"), {}, [&](auto r) { replies.push_back(r); });
     harness.messenger().send(QStringLiteral("test/without-message"), {}, [&](auto r) { replies.push_back(r); });
-    ASSERT_TRUE(testing_support::waitUntil([&] { return replies.size() == 2; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return replies.size() == 2; }));
     EXPECT_EQ(replies[0].errorCode, QLatin1String("permission-denied"));
     EXPECT_EQ(replies[0].errorMessage, QStringLiteral("not yours"));
     EXPECT_EQ(replies[1].errorCode, QLatin1String("unavailable"));
@@ -158,7 +158,7 @@ TEST(Engine, PluginMessagesReachTheAppLaterInOrderWithTheReplies)
     harness.messenger().send(QStringLiteral("test/ask"), {},
                              [&](cv::engine::ChannelReply reply) { seen.push_back("reply " + reply.data.toStdString()); });
     EXPECT_TRUE(seen.empty()) << "a message arrived inside the plugin's call";
-    ASSERT_TRUE(testing_support::waitUntil([&] { return seen.size() == 3; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen, (std::vector<std::string>{"event before", "reply answer", "event after"}));
 }
 
@@ -173,12 +173,12 @@ TEST(Engine, APluginMessageThatArrivesAfterItsHandlerWentIsDropped)
     // Gone before the message is delivered, as a client that ends would go.
     harness.messenger().setMessageHandler(QStringLiteral("test/events"), {});
     cv_messenger_send(messenger, "test/events", nullptr, 0);
-    testing_support::settle();
+    cv::test::settle();
     EXPECT_EQ(handled, 0);
 
     harness.messenger().setMessageHandler(QStringLiteral("test/events"), [&](const QByteArray&) { ++handled; });
     cv_messenger_send(messenger, "test/events", nullptr, 0);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return handled == 1; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return handled == 1; }));
 }
 
 void countFrame(void* counter)
@@ -192,7 +192,7 @@ TEST(Engine, NextFrameCallbackRunsOnceAfterAFrameWithContent)
     int frames = 0;
     cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
     cv_view_controller_force_redraw(harness.controller());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 1; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return frames == 1; }));
     EXPECT_EQ(fixtureLabel(harness.controller()), QLatin1String("fixture"));
 
     cv_view_controller_force_redraw(harness.controller());
@@ -202,7 +202,7 @@ TEST(Engine, NextFrameCallbackRunsOnceAfterAFrameWithContent)
 
     cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
     cv_view_controller_force_redraw(harness.controller());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 2; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return frames == 2; }));
 }
 
 TEST(Engine, AFrameOfAHiddenViewIsLaidOutAndPaintedOnlyOnceShown)
@@ -211,17 +211,17 @@ TEST(Engine, AFrameOfAHiddenViewIsLaidOutAndPaintedOnlyOnceShown)
     int frames = 0;
     cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
     cv_view_controller_force_redraw(harness.controller());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 1; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return frames == 1; }));
 
     QWidget* view = viewWidget(harness.controller());
-    auto* label = testing_support::findByName<QLabel>(view, QStringLiteral("fixture-label"));
+    auto* label = cv::test::findByName<QLabel>(view, QStringLiteral("fixture-label"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->parentWidget(), view) << "the root made in the view was moved";
     EXPECT_EQ(label->geometry(), view->rect()) << "the frame was not laid out";
     EXPECT_EQ(label->property("paints").toInt(), 0) << "the frame was painted while nothing could show it";
 
     view->show();
-    EXPECT_TRUE(testing_support::waitUntil([&] { return label->property("paints").toInt() > 0; }));
+    EXPECT_TRUE(cv::test::waitUntil([&] { return label->property("paints").toInt() > 0; }));
 }
 
 // What a plugin's first-frame callback saw when it ran.
@@ -246,24 +246,24 @@ TEST(Engine, APluginsFirstFrameCallbackRunsOnceTheFrameIsOnScreen)
     int frames = 0;
     cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
     cv_view_controller_force_redraw(harness.controller());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 1; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return frames == 1; }));
     QWidget* view = viewWidget(harness.controller());
-    seen.label = testing_support::findByName<QLabel>(view, QStringLiteral("fixture-label"));
+    seen.label = cv::test::findByName<QLabel>(view, QStringLiteral("fixture-label"));
     ASSERT_NE(seen.label, nullptr);
-    testing_support::settle();
+    cv::test::settle();
     EXPECT_EQ(seen.calls, 0) << "it ran for a frame that nothing showed";
 
     view->show();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return seen.calls == 1; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return seen.calls == 1; }));
     EXPECT_GT(seen.paintsThen, 0) << "it ran before the frame was painted";
 
     // Once the frame is on screen, a callback set later runs on a later turn.
     FirstFrameSeen late;
     cv_registrar_set_first_frame_callback(harness.registrar("test/late"), &noteFirstFrame, &late);
     EXPECT_EQ(late.calls, 0) << "it ran inside the call that set it";
-    ASSERT_TRUE(testing_support::waitUntil([&] { return late.calls == 1; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return late.calls == 1; }));
     cv_view_controller_force_redraw(harness.controller());
-    testing_support::settle();
+    cv::test::settle();
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(late.calls, 1);
 }
@@ -274,7 +274,7 @@ TEST(Engine, NoFrameBeforeTheAppGivesContent)
     int frames = 0;
     cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
     cv_view_controller_force_redraw(harness.controller());
-    testing_support::settle();
+    cv::test::settle();
     EXPECT_EQ(frames, 0);
 }
 
@@ -292,8 +292,8 @@ TEST_P(EntryFailure, ViewShowsTheReasonAsPlainTextAndAFrameComes)
     int frames = 0;
     cv_engine_set_next_frame_callback(harness.engine(), &countFrame, &frames);
     cv_view_controller_force_redraw(harness.controller());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return frames == 1; }));
-    auto* label = testing_support::findByName<QLabel>(viewWidget(harness.controller()), QStringLiteral("engine-start-failure"));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return frames == 1; }));
+    auto* label = cv::test::findByName<QLabel>(viewWidget(harness.controller()), QStringLiteral("engine-start-failure"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_TRUE(label->text().contains(QLatin1String(GetParam().reason))) << label->text().toStdString();

@@ -11,7 +11,7 @@
 enum class StandardStreams {
     inherited,  // this process's, as Windows passes them on
     none,       // no handles and no console, as for a program started from the desktop
-    toFiles,    // files of their own (Output, errorOutput), and no console
+    toFiles,    // files of their own (output, errorOutput), and no console
 };
 
 // One run of a program from the folder of the test program (Corvalind.exe unless

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-namespace testing_support {
+namespace cv::test {
 
 QString fixtureAppPath()
 {
@@ -55,4 +55,4 @@ cv::engine::AppMessenger& EngineHarness::messenger() const
     return cv::engine::AppBinding::ensureInitialized().messenger();
 }
 
-} // namespace testing_support
+} // namespace cv::test

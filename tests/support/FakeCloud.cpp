@@ -5,7 +5,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
-namespace testing_support {
+namespace cv::test {
 
 using cv::cloud::AuthError;
 using cv::cloud::CloudUser;
@@ -210,4 +210,4 @@ QCoro::Task<> FakeDocuments::set(const cv::cloud::DocumentPath& path, const QCbo
     documents.insert(key, stored);
 }
 
-} // namespace testing_support
+} // namespace cv::test

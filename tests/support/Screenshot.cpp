@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-namespace testing_support {
+namespace cv::test {
 
 QString saveScreenshot(QWidget* widget, const QString& name)
 {
@@ -23,4 +23,4 @@ QString saveScreenshot(QWidget* widget, const QString& name)
     return picture.save(path, "PNG") ? path : QString();
 }
 
-} // namespace testing_support
+} // namespace cv::test

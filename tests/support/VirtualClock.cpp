@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace testing_support {
+namespace cv::test {
 
 struct VirtualClock::Entry {
     std::chrono::milliseconds interval;
@@ -73,4 +73,4 @@ int VirtualClock::activeTimers() const
     return count;
 }
 
-} // namespace testing_support
+} // namespace cv::test

@@ -6,7 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace testing_support {
+namespace cv::test {
 
 QString caption(const QAbstractButton* button)
 {
@@ -94,4 +94,4 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return condition();
 }
 
-} // namespace testing_support
+} // namespace cv::test

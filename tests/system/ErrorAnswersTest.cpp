@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-using system_test::NativeApp;
-using system_test::ScriptedHttpServer;
-using Answer = system_test::ScriptedHttpServer::Answer;
+using cv::test::NativeApp;
+using cv::test::ScriptedHttpServer;
+using Answer = cv::test::ScriptedHttpServer::Answer;
 
 namespace {
 
@@ -75,7 +75,7 @@ protected:
             {"FIRESTORE_EMULATOR_HOST", host},
             // A call that hangs shows as a network failure well before the test gives up.
             {"CORVALIND_CLOUD_TIMEOUT_MS", "3000"}};
-        settings = std::make_unique<native_test::ScopedSettings>(values);
+        settings = std::make_unique<cv::test::ScopedSettings>(values);
         app = std::make_unique<NativeApp>();
         ASSERT_TRUE(app->initialize().ok());
         const auto signedIn = app->signIn(kEmail, kPassword);
@@ -87,13 +87,13 @@ protected:
     }
 
     ScriptedHttpServer server;
-    std::unique_ptr<native_test::ScopedSettings> settings;
+    std::unique_ptr<cv::test::ScopedSettings> settings;
     std::unique_ptr<NativeApp> app;
     cv::cloud::CloudUser user;
 };
 
 template<typename T>
-void expectFailure(const testing_support::TaskOutcome<T>& outcome, const char* call, bool authError, const QString& code,
+void expectFailure(const cv::test::TaskOutcome<T>& outcome, const char* call, bool authError, const QString& code,
                    const QString& message)
 {
     SCOPED_TRACE(call);
@@ -118,7 +118,7 @@ TEST_P(BadAnswers, ReachTheAppAsTheCallsErrorKindWithTheProtocolsCode)
     QCborMap data;
     data.insert(QStringLiteral("language"), QStringLiteral("en"));
     data.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
-    using testing_support::finish;
+    using cv::test::finish;
 
     expectFailure(finish(auth.reload(user), 10000), "reload", true, authCode, authMessage);
     // The verification page shows a failed resend's text, so none of these carries one.

@@ -2,7 +2,7 @@
 
 #include <QTcpSocket>
 
-namespace system_test {
+namespace cv::test {
 
 struct HoldingProxy::Link {
     QTcpSocket* client = nullptr;
@@ -116,4 +116,4 @@ void HoldingProxy::open(QTcpSocket* client)
     raw->service->connectToHost(QHostAddress::LocalHost, servicePort_);
 }
 
-} // namespace system_test
+} // namespace cv::test

@@ -12,7 +12,7 @@
 
 class QTcpSocket;
 
-namespace system_test {
+namespace cv::test {
 
 class HoldingProxy final : public QObject {
     Q_OBJECT
@@ -46,4 +46,4 @@ private:
     std::vector<std::shared_ptr<Link>> links_;
 };
 
-} // namespace system_test
+} // namespace cv::test

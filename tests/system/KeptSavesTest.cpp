@@ -23,8 +23,8 @@
 
 using briefing::AppLanguage;
 using briefing::Screen;
-using system_test::NativeApp;
-using testing_support::waitUntil;
+using cv::test::NativeApp;
+using cv::test::waitUntil;
 
 namespace {
 
@@ -49,8 +49,8 @@ protected:
             {"FIRESTORE_EMULATOR_HOST", host},
             {"CORVALIND_CLOUD_TIMEOUT_MS", "3000"},
             {"XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data")))}};
-        settings = std::make_unique<native_test::ScopedSettings>(values);
-        reader = system_test::createVerifiedReader(*cloud, kEmail, kPassword);
+        settings = std::make_unique<cv::test::ScopedSettings>(values);
+        reader = cv::test::createVerifiedReader(*cloud, kEmail, kPassword);
         ASSERT_TRUE(reader.has_value());
         startApp();
         // A stored profile to begin with.
@@ -95,7 +95,7 @@ protected:
 
     QCborValue storedLanguage(const QString& email = kEmail)
     {
-        const std::optional<QCborMap> stored = system_test::storedProfile(*cloud, email, kPassword);
+        const std::optional<QCborMap> stored = cv::test::storedProfile(*cloud, email, kPassword);
         return stored ? stored->value(QStringLiteral("language")) : QCborValue();
     }
     bool waitForStoredLanguage(const char* language)
@@ -112,7 +112,7 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<cv::test::LocalCloudProcess> cloud;
-    std::unique_ptr<native_test::ScopedSettings> settings;
+    std::unique_ptr<cv::test::ScopedSettings> settings;
     std::optional<cv::test::LocalCloudClient::SignedIn> reader;
     std::unique_ptr<NativeApp> app;
     std::unique_ptr<briefing::AppShell> shell;
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(KeptSaves, ASwitchToEnglishDuringAnOutageIsStoredAtTheNextRetryAndKeptOnlyForTheUser)
 {
-    system_test::StderrCapture capture;
+    cv::test::StderrCapture capture;
     switchToEnglishDuringAnOutage();
     // Kept where only the user may look, with the profile's values and no credential.
     ASSERT_EQ(keptFiles().size(), 1);
@@ -178,11 +178,11 @@ TEST_F(KeptSaves, ALaterSaveOfTheSameFieldsReplacesTheKeptOneAndNothingOlderFoll
 
 TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnReadersNextLogin)
 {
-    ASSERT_TRUE(system_test::createVerifiedReader(*cloud, kOtherEmail, kPassword).has_value());
+    ASSERT_TRUE(cv::test::createVerifiedReader(*cloud, kOtherEmail, kPassword).has_value());
     switchToEnglishDuringAnOutage();
 
-    ASSERT_TRUE(testing_support::finish(state().logout()).ok());
-    const auto otherLogin = testing_support::finish(state().login(kOtherEmail, kPassword));
+    ASSERT_TRUE(cv::test::finish(state().logout()).ok());
+    const auto otherLogin = cv::test::finish(state().login(kOtherEmail, kPassword));
     ASSERT_TRUE(otherLogin.ok()) << otherLogin.describe();
     ASSERT_EQ(state().screen(), Screen::feed);
     app->clock().advance(std::chrono::minutes(5));
@@ -192,8 +192,8 @@ TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnRea
     EXPECT_EQ(storedLanguage(kOtherEmail), QCborValue()) << "the other reader's profile was written";
     EXPECT_EQ(keptFiles().size(), 1);
 
-    ASSERT_TRUE(testing_support::finish(state().logout()).ok());
-    const auto ownLogin = testing_support::finish(state().login(kEmail, kPassword));
+    ASSERT_TRUE(cv::test::finish(state().logout()).ok());
+    const auto ownLogin = cv::test::finish(state().login(kEmail, kPassword));
     ASSERT_TRUE(ownLogin.ok()) << ownLogin.describe();
     EXPECT_EQ(state().language(), AppLanguage::en);
     EXPECT_EQ(storedLanguage(), QCborValue(QStringLiteral("en")));
@@ -201,9 +201,9 @@ TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnRea
 }
 
 // Stands in for both services: a reader signs in, the database reads but takes no write.
-system_test::ScriptedHttpServer::Answer readsButTakesNoWrite(const system_test::ScriptedHttpServer::Request& request)
+cv::test::ScriptedHttpServer::Answer readsButTakesNoWrite(const cv::test::ScriptedHttpServer::Request& request)
 {
-    using Answer = system_test::ScriptedHttpServer::Answer;
+    using Answer = cv::test::ScriptedHttpServer::Answer;
     const QByteArray claims = QByteArray(R"({"sub":"scripted-uid","user_id":"scripted-uid"})").toBase64(
         QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     if (request.path.endsWith("accounts:signInWithPassword"))
@@ -228,27 +228,27 @@ protected:
     {
         ASSERT_TRUE(data.isValid());
         const QByteArray host = server.hostAndPort().toUtf8();
-        settings = std::make_unique<native_test::ScopedSettings>(std::initializer_list<std::pair<const char*, QByteArray>>{
+        settings = std::make_unique<cv::test::ScopedSettings>(std::initializer_list<std::pair<const char*, QByteArray>>{
             {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"XDG_DATA_HOME", QFile::encodeName(data.path())}});
         app = std::make_unique<NativeApp>();
         ASSERT_TRUE(app->initialize().ok());
         ASSERT_TRUE(app->signIn(QStringLiteral("reader@example.com"), kPassword).ok());
     }
 
-    testing_support::TaskOutcome<void> saveEnglish()
+    cv::test::TaskOutcome<void> saveEnglish()
     {
         QCborMap save;
         save.insert(QStringLiteral("language"), QStringLiteral("en"));
         save.insert(QStringLiteral("updatedAt"), cv::cloud::DocumentClient::serverTimestamp());
-        return testing_support::finish(app->clients().documents.set(profile, save, cv::cloud::WriteMode::merge));
+        return cv::test::finish(app->clients().documents.set(profile, save, cv::cloud::WriteMode::merge));
     }
 
     const cv::cloud::DocumentPath profile{QStringLiteral("users"), QStringLiteral("scripted-uid")};
     bool online = true;
     QList<QByteArray> commits;
     QTemporaryDir data;
-    system_test::ScriptedHttpServer server;
-    std::unique_ptr<native_test::ScopedSettings> settings;
+    cv::test::ScriptedHttpServer server;
+    std::unique_ptr<cv::test::ScopedSettings> settings;
     std::unique_ptr<NativeApp> app;
 };
 
@@ -258,7 +258,7 @@ TEST_F(KeptSaveScripted, AReadWhileTheSaveStillCannotBeSentShowsTheSaveOverWhatI
     startSignedIn();
     EXPECT_EQ(saveEnglish().code(), QStringLiteral("unavailable"));
 
-    const auto read = testing_support::finish(app->clients().documents.get(profile));
+    const auto read = cv::test::finish(app->clients().documents.get(profile));
     ASSERT_TRUE(read.ok()) << read.describe();
     ASSERT_TRUE(read.value->has_value());
     EXPECT_EQ((*read.value)->value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
@@ -268,11 +268,11 @@ TEST_F(KeptSaveScripted, AReadWhileTheSaveStillCannotBeSentShowsTheSaveOverWhatI
 
 TEST_F(KeptSaveScripted, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInReader)
 {
-    using Answer = system_test::ScriptedHttpServer::Answer;
+    using Answer = cv::test::ScriptedHttpServer::Answer;
     // Tokens that are always due for a refresh, so that every call asks for one.
     const QByteArray claims = QByteArray(R"({"sub":"scripted-uid"})").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     const QByteArray token = "eyJhbGciOiJIUzI1NiJ9." + claims + ".c2ln";
-    server.setScript([this, token](const system_test::ScriptedHttpServer::Request& request) {
+    server.setScript([this, token](const cv::test::ScriptedHttpServer::Request& request) {
         if (request.path.endsWith("accounts:signInWithPassword"))
             return Answer::http(200, "OK",
                                 R"({"localId":"scripted-uid","email":"reader@example.com","idToken":")" + token
@@ -294,7 +294,7 @@ TEST_F(KeptSaveScripted, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInRea
     online = false;
     EXPECT_EQ(saveEnglish().code(), QStringLiteral("unavailable"));
     online = true;
-    const auto read = testing_support::finish(app->clients().documents.get(profile));
+    const auto read = cv::test::finish(app->clients().documents.get(profile));
     ASSERT_TRUE(read.ok()) << read.describe();
     ASSERT_EQ(commits.size(), 1) << "the save was not kept";
     EXPECT_TRUE(commits[0].contains(R"("language":{"stringValue":"en"})")) << commits[0].constData();

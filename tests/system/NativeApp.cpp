@@ -6,7 +6,7 @@
 
 #include <QProcessEnvironment>
 
-namespace system_test {
+namespace cv::test {
 
 NativeApp::NativeApp()
 {
@@ -36,20 +36,20 @@ CvMessenger* NativeApp::messenger() const
     return cv_registrar_get_messenger(harness_.registrar(CV_CLOUD_CORE_PLUGIN));
 }
 
-testing_support::TaskOutcome<void> NativeApp::initialize()
+cv::test::TaskOutcome<void> NativeApp::initialize()
 {
     // No hosted project configured: the local demo project's options.
     const QProcessEnvironment noSettings;
-    auto initialized = testing_support::finish(cloud_->initializeApp(cv::cloud::CloudOptions::fromEnvironment(noSettings)), 10000);
-    if (initialized.ok() && !testing_support::finish(cloud_->clients().auth.whenCurrentUserKnown(), 10000).ok())
+    auto initialized = cv::test::finish(cloud_->initializeApp(cv::cloud::CloudOptions::fromEnvironment(noSettings)), 10000);
+    if (initialized.ok() && !cv::test::finish(cloud_->clients().auth.whenCurrentUserKnown(), 10000).ok())
         initialized.error = std::make_exception_ptr(
             cv::cloud::CloudError(QStringLiteral("timeout"), QStringLiteral("the kept account never became known")));
     return initialized;
 }
 
-testing_support::TaskOutcome<cv::cloud::UserCredential> NativeApp::signIn(const QString& email, const QString& password)
+cv::test::TaskOutcome<cv::cloud::UserCredential> NativeApp::signIn(const QString& email, const QString& password)
 {
-    return testing_support::finish(cloud_->clients().auth.signInWithEmailAndPassword(email, password), 10000);
+    return cv::test::finish(cloud_->clients().auth.signInWithEmailAndPassword(email, password), 10000);
 }
 
 briefing::AppServices NativeApp::services()
@@ -58,4 +58,4 @@ briefing::AppServices NativeApp::services()
     return briefing::AppServices{clients.core, clients.auth, *documents_, clock_};
 }
 
-} // namespace system_test
+} // namespace cv::test

@@ -22,7 +22,7 @@ namespace cv::cloud::native {
 class NativeCloudContext;
 }
 
-namespace system_test {
+namespace cv::test {
 
 class NativeApp {
 public:
@@ -31,24 +31,24 @@ public:
 
     // Initialises the default app with the options of the local demo project, and waits
     // until the account kept by an earlier run is known.
-    testing_support::TaskOutcome<void> initialize();
+    cv::test::TaskOutcome<void> initialize();
     // Signs in through the app's own authentication client.
-    testing_support::TaskOutcome<cv::cloud::UserCredential> signIn(const QString& email, const QString& password);
+    cv::test::TaskOutcome<cv::cloud::UserCredential> signIn(const QString& email, const QString& password);
 
     cv::cloud::CloudClients clients() { return cloud_->clients(); }
     RecordedDocuments& documents() { return *documents_; }
-    testing_support::VirtualClock& clock() { return clock_; }
+    cv::test::VirtualClock& clock() { return clock_; }
     briefing::AppServices services();
 
 private:
     CvMessenger* messenger() const;
 
     // With content, so that the first frame can be shown.
-    testing_support::EngineHarness harness_{"fixture_show_label"};
+    cv::test::EngineHarness harness_{"fixture_show_label"};
     std::unique_ptr<cv::cloud::ChannelCloudClients> cloud_;
     std::unique_ptr<RecordedDocuments> documents_;
-    testing_support::VirtualClock clock_;
+    cv::test::VirtualClock clock_;
     cv::cloud::native::NativeCloudContext* context_ = nullptr;
 };
 
-} // namespace system_test
+} // namespace cv::test

@@ -18,8 +18,8 @@
 
 using briefing::AppLanguage;
 using briefing::Screen;
-using system_test::NativeApp;
-using testing_support::waitUntil;
+using cv::test::NativeApp;
+using cv::test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -30,19 +30,19 @@ const QString kPassword = QStringLiteral("secret-1");
 TEST(OneRunWithoutAStore, SignsUpConfirmsSavesLogsOutAndInAndRestoresTheProfile)
 {
     // From before the app starts: the notice comes when the app is initialised.
-    system_test::StderrCapture capture;
+    cv::test::StderrCapture capture;
     ASSERT_TRUE(capture.isValid());
     cv::test::LocalCloudProcess cloud;
     ASSERT_TRUE(cloud.start()) << cloud.errorString().toStdString();
     const QByteArray host = cloud.hostAndPort().toUtf8();
-    native_test::ScopedSettings settings{
+    cv::test::ScopedSettings settings{
         {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "5000"}};
     NativeApp app;
     ASSERT_TRUE(app.initialize().ok());
     auto shell = std::make_unique<briefing::AppShell>(app.services());
     briefing::AppShellState* state = &shell->state();
 
-    const auto sent = testing_support::finish(state->startVerification(kEmail, QStringLiteral("41"), kPassword));
+    const auto sent = cv::test::finish(state->startVerification(kEmail, QStringLiteral("41"), kPassword));
     ASSERT_TRUE(sent.ok()) << sent.describe();
     ASSERT_EQ(state->screen(), Screen::verification);
     const std::optional<QUrl> link = cloud.waitForVerificationLink(kEmail);
@@ -59,10 +59,10 @@ TEST(OneRunWithoutAStore, SignsUpConfirmsSavesLogsOutAndInAndRestoresTheProfile)
     for (const auto& write : app.documents().writes())
         EXPECT_TRUE(write.acknowledged()) << write.errorCode.value_or(QString()).toStdString();
 
-    ASSERT_TRUE(testing_support::finish(state->logout()).ok());
+    ASSERT_TRUE(cv::test::finish(state->logout()).ok());
     EXPECT_FALSE(app.clients().auth.currentUser().has_value());
     EXPECT_TRUE(state->selectedGenres().values().isEmpty());
-    const auto login = testing_support::finish(state->login(kEmail, kPassword));
+    const auto login = cv::test::finish(state->login(kEmail, kPassword));
     ASSERT_TRUE(login.ok()) << login.describe();
     EXPECT_EQ(state->screen(), Screen::feed);
     EXPECT_EQ(state->selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});

@@ -43,13 +43,13 @@ inline void PrintTo(const QCborValue& value, std::ostream* os)
 
 namespace {
 
-using testing_support::caption;
-using testing_support::click;
-using testing_support::findByName;
-using testing_support::findVisibleButton;
-using testing_support::showsText;
-using testing_support::visibleTexts;
-using testing_support::waitUntil;
+using cv::test::caption;
+using cv::test::click;
+using cv::test::findByName;
+using cv::test::findVisibleButton;
+using cv::test::showsText;
+using cv::test::visibleTexts;
+using cv::test::waitUntil;
 
 const QString kEmail = QStringLiteral("morning.reader@example.com");
 const QString kAge = QStringLiteral("34");

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace system_test {
+namespace cv::test {
 
 QCoro::Task<std::optional<QCborMap>> RecordedDocuments::get(const cv::cloud::DocumentPath& path)
 {
@@ -46,4 +46,4 @@ QCoro::Task<> RecordedDocuments::set(const cv::cloud::DocumentPath& path, const 
         std::rethrow_exception(failure);
 }
 
-} // namespace system_test
+} // namespace cv::test

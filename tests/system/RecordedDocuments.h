@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-namespace system_test {
+namespace cv::test {
 
 class RecordedDocuments final : public cv::cloud::DocumentClient {
 public:
@@ -47,4 +47,4 @@ private:
     int readsEnded_ = 0;
 };
 
-} // namespace system_test
+} // namespace cv::test

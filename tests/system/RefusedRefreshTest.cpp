@@ -12,7 +12,7 @@
 
 #include <memory>
 
-using system_test::NativeApp;
+using cv::test::NativeApp;
 
 namespace {
 
@@ -34,13 +34,13 @@ TEST_P(RefusedRefresh, LeavesTheAppSideWithNobodySignedInAndAResendAsksToRegiste
     cv::test::LocalCloudProcess cloud; // in memory: a restart forgets every account and token
     ASSERT_TRUE(cloud.start()) << cloud.errorString().toStdString();
     const QByteArray host = cloud.hostAndPort().toUtf8();
-    native_test::ScopedSettings settings{
+    cv::test::ScopedSettings settings{
         {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "5000"}};
     NativeApp app;
     ASSERT_TRUE(app.initialize().ok());
     briefing::AppShell shell(app.services());
     briefing::AppShellState& state = shell.state();
-    const auto sent = testing_support::finish(state.startVerification(kEmail, QStringLiteral("30"), kPassword));
+    const auto sent = cv::test::finish(state.startVerification(kEmail, QStringLiteral("30"), kPassword));
     ASSERT_TRUE(sent.ok()) << sent.describe();
     const std::optional<cv::cloud::CloudUser> user = app.clients().auth.currentUser();
     ASSERT_TRUE(user.has_value());
@@ -49,15 +49,15 @@ TEST_P(RefusedRefresh, LeavesTheAppSideWithNobodySignedInAndAResendAsksToRegiste
     // refresh that the call makes to get a new one.
     ASSERT_TRUE(cloud.restart()) << cloud.errorString().toStdString();
     if (GetParam().by == RefreshedBy::documentsCall) {
-        const auto read = testing_support::finish(app.clients().documents.get({QStringLiteral("users"), user->uid}));
+        const auto read = cv::test::finish(app.clients().documents.get({QStringLiteral("users"), user->uid}));
         EXPECT_FALSE(read.ok()) << read.describe();
     } else {
-        const auto check = testing_support::finish(state.completeVerification());
+        const auto check = cv::test::finish(state.completeVerification());
         EXPECT_TRUE(check.isAuthError()) << check.describe();
     }
     EXPECT_FALSE(app.clients().auth.currentUser().has_value()) << "the app side still takes the reader as signed in";
 
-    const auto resend = testing_support::finish(state.resendVerification());
+    const auto resend = cv::test::finish(state.resendVerification());
     EXPECT_TRUE(resend.isAuthError()) << resend.describe();
     EXPECT_EQ(resend.code(), QLatin1String("user-not-found"));
     EXPECT_EQ(resend.message(), QStringLiteral("もう一度登録してください。"));

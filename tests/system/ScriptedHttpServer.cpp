@@ -5,7 +5,7 @@
 #include <memory>
 #include <sys/socket.h>
 
-namespace system_test {
+namespace cv::test {
 
 ScriptedHttpServer::Answer ScriptedHttpServer::Answer::http(int status, const QByteArray& reason, const QByteArray& body,
                                                             const QByteArray& contentType)
@@ -81,4 +81,4 @@ void ScriptedHttpServer::answer(QTcpSocket* socket, const Request& request)
     }
 }
 
-} // namespace system_test
+} // namespace cv::test

@@ -11,7 +11,7 @@
 
 class QTcpSocket;
 
-namespace system_test {
+namespace cv::test {
 
 class ScriptedHttpServer final : public QObject {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     Script script_;
 };
 
-} // namespace system_test
+} // namespace cv::test

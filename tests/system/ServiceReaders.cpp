@@ -4,7 +4,7 @@
 
 #include <QCborArray>
 
-namespace system_test {
+namespace cv::test {
 
 using cv::test::LocalCloudClient;
 
@@ -52,4 +52,4 @@ bool storeTypedProfile(cv::test::LocalCloudProcess& cloud, const LocalCloudClien
     return rest.commit(body, reader.idToken).status == 200;
 }
 
-} // namespace system_test
+} // namespace cv::test

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace system_test {
+namespace cv::test {
 
 // Signs up the address and opens the verification link, as the reader would.
 std::optional<cv::test::LocalCloudClient::SignedIn> createVerifiedReader(cv::test::LocalCloudProcess& cloud,
@@ -24,4 +24,4 @@ std::optional<QCborMap> storedProfile(cv::test::LocalCloudProcess& cloud, const 
 bool storeTypedProfile(cv::test::LocalCloudProcess& cloud, const cv::test::LocalCloudClient::SignedIn& reader,
                        const QCborMap& typedFields);
 
-} // namespace system_test
+} // namespace cv::test

@@ -22,8 +22,8 @@
 
 using briefing::AppLanguage;
 using briefing::Screen;
-using system_test::NativeApp;
-using testing_support::waitUntil;
+using cv::test::NativeApp;
+using cv::test::waitUntil;
 
 namespace {
 
@@ -50,20 +50,20 @@ protected:
         cloud = std::make_unique<cv::test::LocalCloudProcess>(options);
         ASSERT_TRUE(cloud->start()) << cloud->errorString().toStdString();
         // The app reaches the service through a proxy that can lose an answer on the way.
-        proxy = std::make_unique<system_test::HoldingProxy>(cloud->port());
+        proxy = std::make_unique<cv::test::HoldingProxy>(cloud->port());
         const QByteArray host = proxy->hostAndPort().toUtf8();
         const std::initializer_list<std::pair<const char*, QByteArray>> values{
             {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "3000"},
             // Kept writes in a folder of this test's own.
             {"XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data")))}};
-        settings = std::make_unique<native_test::ScopedSettings>(values);
-        ASSERT_TRUE(system_test::createVerifiedReader(*cloud, kEmail, kPassword).has_value());
+        settings = std::make_unique<cv::test::ScopedSettings>(values);
+        ASSERT_TRUE(cv::test::createVerifiedReader(*cloud, kEmail, kPassword).has_value());
         app = std::make_unique<NativeApp>();
         ASSERT_TRUE(app->initialize().ok());
         ASSERT_TRUE(app->signIn(kEmail, kPassword).ok());
 
         // From the start of the shell on, the app has nothing to say.
-        capture = std::make_unique<system_test::StderrCapture>();
+        capture = std::make_unique<cv::test::StderrCapture>();
         ASSERT_TRUE(capture->isValid());
         shell = std::make_unique<briefing::AppShell>(app->services());
         ASSERT_TRUE(waitUntil([&] { return state().screen() == Screen::feed; }, 10000)) << "the reader was not restored";
@@ -81,7 +81,7 @@ protected:
 
     briefing::AppShellState& state() { return shell->state(); }
     bool waitForCalls() { return waitUntil([&] { return !app->documents().callsUnderWay(); }, 20000); }
-    const std::deque<system_test::RecordedDocuments::Write>& writes() { return app->documents().writes(); }
+    const std::deque<cv::test::RecordedDocuments::Write>& writes() { return app->documents().writes(); }
 
     // The chosen details as the interests page shows them.
     QStringList detailsOnScreen() const
@@ -97,10 +97,10 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<cv::test::LocalCloudProcess> cloud;
-    std::unique_ptr<system_test::HoldingProxy> proxy;
-    std::unique_ptr<native_test::ScopedSettings> settings;
+    std::unique_ptr<cv::test::HoldingProxy> proxy;
+    std::unique_ptr<cv::test::ScopedSettings> settings;
     std::unique_ptr<NativeApp> app;
-    std::unique_ptr<system_test::StderrCapture> capture;
+    std::unique_ptr<cv::test::StderrCapture> capture;
     std::unique_ptr<briefing::AppShell> shell;
 };
 
@@ -132,7 +132,7 @@ TEST_F(ServiceRestarts, AStopUnderSavesIsSilentKeepsTheScreenAndTheNextSaveStore
     ASSERT_TRUE(waitForCalls());
     EXPECT_TRUE(writes().back().acknowledged()) << writes().back().errorCode.value_or(QString()).toStdString();
 
-    const std::optional<QCborMap> stored = system_test::storedProfile(*cloud, kEmail, kPassword);
+    const std::optional<QCborMap> stored = cv::test::storedProfile(*cloud, kEmail, kPassword);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
     EXPECT_EQ(texts(stored->value(QStringLiteral("selectedGenres"))),
@@ -179,7 +179,7 @@ TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedW
     EXPECT_EQ(detailsOnScreen(), chosen);
 
     ASSERT_TRUE(cloud->start()) << cloud->errorString().toStdString();
-    const std::optional<QCborMap> stored = system_test::storedProfile(*cloud, kEmail, kPassword);
+    const std::optional<QCborMap> stored = cv::test::storedProfile(*cloud, kEmail, kPassword);
     ASSERT_TRUE(stored.has_value());
     // The stored details are one save's whole state, at the last acknowledged one or later.
     const QStringList storedDetails = texts(stored->value(QStringLiteral("selectedDetails")));
@@ -191,7 +191,7 @@ TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedW
     app->clock().advance(std::chrono::seconds(1));
     EXPECT_TRUE(waitUntil(
         [&] {
-            const std::optional<QCborMap> now = system_test::storedProfile(*cloud, kEmail, kPassword);
+            const std::optional<QCborMap> now = cv::test::storedProfile(*cloud, kEmail, kPassword);
             return now && texts(now->value(QStringLiteral("selectedDetails"))) == chosen;
         },
         10000))
@@ -200,7 +200,7 @@ TEST_F(ServiceRestarts, AKillDuringABurstOfSavesKeepsEverySaveTheClientReportedW
     state().toggleGenre(QStringLiteral("映画"));
     ASSERT_TRUE(waitForCalls());
     EXPECT_TRUE(writes().back().acknowledged());
-    const std::optional<QCborMap> after = system_test::storedProfile(*cloud, kEmail, kPassword);
+    const std::optional<QCborMap> after = cv::test::storedProfile(*cloud, kEmail, kPassword);
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(texts(after->value(QStringLiteral("selectedDetails"))), chosen);
     EXPECT_EQ(texts(after->value(QStringLiteral("selectedGenres"))), QStringList{QStringLiteral("映画")});

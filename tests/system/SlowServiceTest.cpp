@@ -23,8 +23,8 @@
 #include <memory>
 
 using briefing::Screen;
-using system_test::NativeApp;
-using testing_support::waitUntil;
+using cv::test::NativeApp;
+using cv::test::waitUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -49,11 +49,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cloud.start()) << cloud.errorString().toStdString();
-        proxy = std::make_unique<system_test::HoldingProxy>(cloud.port());
+        proxy = std::make_unique<cv::test::HoldingProxy>(cloud.port());
         const QByteArray host = proxy->hostAndPort().toUtf8();
         const std::initializer_list<std::pair<const char*, QByteArray>> values{
             {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "10000"}};
-        settings = std::make_unique<native_test::ScopedSettings>(values);
+        settings = std::make_unique<cv::test::ScopedSettings>(values);
 
         // An account whose e-mail has gone out and whose link is not opened yet.
         cv::test::LocalCloudClient rest(cloud.baseUrl(), cloud.projectId());
@@ -75,7 +75,7 @@ protected:
         QObject::connect(state.get(), &briefing::AppShellState::changed, [this] { present(); });
         present();
         // An unverified login takes the reader to the verification screen: the poll starts.
-        const auto login = testing_support::finish(state->login(kEmail, kPassword), 10000);
+        const auto login = cv::test::finish(state->login(kEmail, kPassword), 10000);
         ASSERT_TRUE(login.ok()) << login.describe();
         ASSERT_EQ(state->screen(), Screen::verification);
         cloud.clearRequests();
@@ -114,8 +114,8 @@ protected:
     int received(const QString& request) { return int(cloud.requests().count(request)); }
 
     cv::test::LocalCloudProcess cloud;
-    std::unique_ptr<system_test::HoldingProxy> proxy;
-    std::unique_ptr<native_test::ScopedSettings> settings;
+    std::unique_ptr<cv::test::HoldingProxy> proxy;
+    std::unique_ptr<cv::test::ScopedSettings> settings;
     std::optional<QUrl> link;
     std::unique_ptr<NativeApp> app;
     std::unique_ptr<briefing::AppShellState> state;
@@ -126,7 +126,7 @@ protected:
 
 TEST_F(SlowService, ACheckThatOutlastsSeveralTicksIsNeverDoubled)
 {
-    testing_support::VirtualClock& clock = app->clock();
+    cv::test::VirtualClock& clock = app->clock();
     proxy->hold();
     clock.advance(3s);
     ASSERT_EQ(checksStarted, 1);
@@ -166,7 +166,7 @@ TEST_F(SlowService, ACheckThatOutlastsSeveralTicksIsNeverDoubled)
 TEST_F(SlowService, ACheckAnsweredAfterItsReaderLeftLeavesTheNextReadersProfileAsItWas)
 {
     // The next reader: verified, with a profile of their own.
-    const auto other = system_test::createVerifiedReader(cloud, kOtherEmail, kPassword);
+    const auto other = cv::test::createVerifiedReader(cloud, kOtherEmail, kPassword);
     ASSERT_TRUE(other.has_value());
     const auto typed = [](const char* kind, const QCborValue& value) {
         QCborMap map;
@@ -182,8 +182,8 @@ TEST_F(SlowService, ACheckAnsweredAfterItsReaderLeftLeavesTheNextReadersProfileA
     fields.insert(QStringLiteral("selectedGenres"), typed("arrayValue", genres));
     fields.insert(QStringLiteral("selectedDetails"), typed("arrayValue", QCborMap()));
     fields.insert(QStringLiteral("isPlusPreview"), typed("booleanValue", false));
-    ASSERT_TRUE(system_test::storeTypedProfile(cloud, *other, fields));
-    const std::optional<QCborMap> storedBefore = system_test::storedProfile(cloud, kOtherEmail, kPassword);
+    ASSERT_TRUE(cv::test::storeTypedProfile(cloud, *other, fields));
+    const std::optional<QCborMap> storedBefore = cv::test::storedProfile(cloud, kOtherEmail, kPassword);
     ASSERT_TRUE(storedBefore.has_value());
 
     // The first reader opens the link; their next check's reload is slow.
@@ -198,7 +198,7 @@ TEST_F(SlowService, ACheckAnsweredAfterItsReaderLeftLeavesTheNextReadersProfileA
 
     // Back, and the next reader logs in and is restored, while that answer waits.
     state->backFromVerification();
-    const auto login = testing_support::finish(state->login(kOtherEmail, kPassword), 10000);
+    const auto login = cv::test::finish(state->login(kOtherEmail, kPassword), 10000);
     ASSERT_TRUE(login.ok()) << login.describe();
     ASSERT_EQ(state->screen(), Screen::feed);
     ASSERT_EQ(state->selectedGenres().values(), QStringList{QStringLiteral("経済")});
@@ -212,7 +212,7 @@ TEST_F(SlowService, ACheckAnsweredAfterItsReaderLeftLeavesTheNextReadersProfileA
     const auto shown = [](const std::optional<QCborMap>& profile) {
         return profile ? QCborValue(*profile).toDiagnosticNotation().toStdString() : std::string("none");
     };
-    EXPECT_EQ(shown(system_test::storedProfile(cloud, kOtherEmail, kPassword)), shown(storedBefore));
+    EXPECT_EQ(shown(cv::test::storedProfile(cloud, kOtherEmail, kPassword)), shown(storedBefore));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace system_test {
+namespace cv::test {
 
 StderrCapture::StderrCapture()
 {
@@ -53,4 +53,4 @@ QStringList StderrCapture::appLines() const
     return lines;
 }
 
-} // namespace system_test
+} // namespace cv::test

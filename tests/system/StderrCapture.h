@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
-namespace system_test {
+namespace cv::test {
 
 class StderrCapture {
 public:
@@ -27,4 +27,4 @@ private:
     int savedFd_ = -1;
 };
 
-} // namespace system_test
+} // namespace cv::test

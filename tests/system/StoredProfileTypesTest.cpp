@@ -18,9 +18,9 @@
 
 using briefing::AppLanguage;
 using briefing::Screen;
-using system_test::NativeApp;
-using system_test::StderrCapture;
-using testing_support::waitUntil;
+using cv::test::NativeApp;
+using cv::test::StderrCapture;
+using cv::test::waitUntil;
 
 namespace {
 
@@ -72,8 +72,8 @@ protected:
         const QByteArray host = cloud.hostAndPort().toUtf8();
         const std::initializer_list<std::pair<const char*, QByteArray>> values{
             {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "5000"}};
-        settings = std::make_unique<native_test::ScopedSettings>(values);
-        reader = system_test::createVerifiedReader(cloud, kEmail, kPassword);
+        settings = std::make_unique<cv::test::ScopedSettings>(values);
+        reader = cv::test::createVerifiedReader(cloud, kEmail, kPassword);
         ASSERT_TRUE(reader.has_value());
         app = std::make_unique<NativeApp>();
         ASSERT_TRUE(app->initialize().ok());
@@ -96,7 +96,7 @@ protected:
     {
         shell.reset();
         capture.reset();
-        ASSERT_TRUE(system_test::storeTypedProfile(cloud, *reader, typedFields));
+        ASSERT_TRUE(cv::test::storeTypedProfile(cloud, *reader, typedFields));
         capture = std::make_unique<StderrCapture>();
         ASSERT_TRUE(capture->isValid());
         const int readsBefore = app->documents().readsEnded();
@@ -116,7 +116,7 @@ protected:
     }
 
     cv::test::LocalCloudProcess cloud{options()};
-    std::unique_ptr<native_test::ScopedSettings> settings;
+    std::unique_ptr<cv::test::ScopedSettings> settings;
     std::optional<cv::test::LocalCloudClient::SignedIn> reader;
     std::unique_ptr<NativeApp> app;
     std::unique_ptr<StderrCapture> capture;
@@ -209,7 +209,7 @@ TEST_F(StoredProfileTypes, ASelectionThatIsNotAListOfTextsIsAnUnhandledTypeError
     EXPECT_EQ(int(app->documents().writes().size()), writesBefore);
 
     // The event loop and the app's clients still work: the reader can still log out.
-    const auto logout = testing_support::finish(state().logout(), 10000);
+    const auto logout = cv::test::finish(state().logout(), 10000);
     ASSERT_TRUE(logout.ok()) << logout.describe();
     EXPECT_FALSE(app->clients().auth.currentUser().has_value());
 }

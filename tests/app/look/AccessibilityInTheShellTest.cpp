@@ -22,7 +22,7 @@ protected:
     // by the counts of the turn before, then afresh.
     bool readUntil(ScreenReader& reader, const std::function<bool()>& condition)
     {
-        return testing_support::waitUntil([&] {
+        return cv::test::waitUntil([&] {
             reader.rereadByOldCounts();
             reader.readTree();
             return condition();
@@ -91,7 +91,7 @@ TEST_P(ToggleAction, DoesWhatAClickDoesAndReportsTheStateTheAppHolds)
     QAccessibleInterface* node = open(c);
     ASSERT_NE(node, nullptr) << "no shown " << c.control.toStdString();
     const Outcome untouched = outcome();
-    ASSERT_TRUE(testing_support::click(testing_support::findVisibleButton(page(c.screen), c.control)));
+    ASSERT_TRUE(cv::test::click(cv::test::findVisibleButton(page(c.screen), c.control)));
     settle();
     const Outcome clicked = outcome();
     ASSERT_NE(clicked, untouched) << "the click changed nothing";

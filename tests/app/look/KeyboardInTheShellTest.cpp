@@ -167,7 +167,7 @@ protected:
         goTo(c.screen);
         settle();
         tapInTurn(page(c.screen), c.before);
-        return testing_support::findVisibleButton(page(c.screen), c.control);
+        return cv::test::findVisibleButton(page(c.screen), c.control);
     }
 };
 
@@ -177,7 +177,7 @@ TEST_P(EnterOnAButton, PressesItAsAClickDoes)
     QAbstractButton* button = open(c);
     ASSERT_NE(button, nullptr);
     const Outcome untouched = Outcome::of(state(), app.get());
-    ASSERT_TRUE(testing_support::click(button));
+    ASSERT_TRUE(cv::test::click(button));
     settle();
     const Outcome clicked = Outcome::of(state(), app.get());
     ASSERT_NE(clicked, untouched);
@@ -212,9 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Keyboard, EnterInTheAccountFormsLastFieldRunsItsEnabledActionAndNowhereElse)
 {
-    auto* email = testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-email"));
-    auto* age = testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-age"));
-    auto* password = testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-password"));
+    auto* email = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-email"));
+    auto* age = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-age"));
+    auto* password = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-password"));
     ASSERT_TRUE(email && age && password);
 
     // Sign-up without an age: the send is not enabled, Enter does nothing.
@@ -240,10 +240,10 @@ TEST_F(Keyboard, EnterInTheAccountFormsLastFieldRunsItsEnabledActionAndNowhereEl
 TEST_F(Keyboard, EnterInTheLoginFormsPasswordLogsIn)
 {
     auth.addAccount(QStringLiteral("reader@example.com"), QStringLiteral("secret123"), true);
-    ASSERT_TRUE(testing_support::click(control("account-mode-login")));
+    ASSERT_TRUE(cv::test::click(control("account-mode-login")));
     settle();
-    auto* email = testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-email"));
-    auto* password = testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-password"));
+    auto* email = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-email"));
+    auto* password = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-password"));
     QTest::keyClicks(email, QStringLiteral("reader@example.com"));
     QTest::keyClick(password, Qt::Key_Return);
     settle();
@@ -260,11 +260,11 @@ TEST_F(Keyboard, EnterInTheOwnNameFieldAddsNothing)
 {
     goTo(Screen::interests);
     settle();
-    ASSERT_TRUE(testing_support::click(testing_support::findVisibleButton(page(Screen::interests), QStringLiteral("ゲーム"))));
+    ASSERT_TRUE(cv::test::click(cv::test::findVisibleButton(page(Screen::interests), QStringLiteral("ゲーム"))));
     settle();
-    ASSERT_TRUE(testing_support::click(testing_support::findVisibleButton(page(Screen::interests), QStringLiteral("その他"))));
+    ASSERT_TRUE(cv::test::click(cv::test::findVisibleButton(page(Screen::interests), QStringLiteral("その他"))));
     settle();
-    auto* field = testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("interests-own-name"));
+    auto* field = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("interests-own-name"));
     ASSERT_NE(field, nullptr);
     field->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(field, QStringLiteral("Chess"));
@@ -316,7 +316,7 @@ TEST_F(Keyboard, SignUpToTheBriefingWithTabEnterSpaceAndEscape)
     press(Qt::Key_Space);
     ASSERT_TRUE(tabTo(QStringLiteral("Steam")));
     press(Qt::Key_Return);
-    auto* sheet = testing_support::findByName(app.get(), QStringLiteral("limit-sheet"));
+    auto* sheet = cv::test::findByName(app.get(), QStringLiteral("limit-sheet"));
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(sheet->isVisible());
     press(Qt::Key_Escape);

@@ -22,7 +22,7 @@ struct Outcome {
         QStringList toggles;
         for (QAccessibleInterface* node : ScreenReader(app).all({QAccessible::CheckBox, QAccessible::RadioButton}))
             toggles << node->text(QAccessible::Name) + (node->state().checked ? QStringLiteral(" on") : QStringLiteral(" off"));
-        return Outcome{shellState.fields(), testing_support::visibleTexts(app), toggles};
+        return Outcome{shellState.fields(), cv::test::visibleTexts(app), toggles};
     }
 
     friend bool operator==(const Outcome&, const Outcome&) = default;

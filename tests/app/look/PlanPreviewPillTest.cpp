@@ -25,12 +25,12 @@ TEST(PlanPreviewPill, OfferingFreeViewShowsItsButtonInEitherLanguage)
         pill.setInputs(c.language, true);
         QObject::connect(&pill, &PlanPreviewPill::freeViewChosen, [&calls] { ++calls; });
         pill.show();
-        EXPECT_TRUE(testing_support::showsText(&pill, QString::fromUtf16(c.text)));
-        auto* button = testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
+        EXPECT_TRUE(cv::test::showsText(&pill, QString::fromUtf16(c.text)));
+        auto* button = cv::test::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(testing_support::caption(button), QString::fromUtf16(c.button));
+        EXPECT_EQ(cv::test::caption(button), QString::fromUtf16(c.button));
         EXPECT_EQ(button->accessibleName(), QString::fromUtf16(c.button));
-        ASSERT_TRUE(testing_support::click(button));
+        ASSERT_TRUE(cv::test::click(button));
         EXPECT_EQ(calls, 1);
     }
 }
@@ -39,12 +39,12 @@ TEST(PlanPreviewPill, NotOfferingFreeViewShowsNoButton)
 {
     PlanPreviewPill pill;
     const auto button = [&pill] {
-        return testing_support::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
+        return cv::test::findByName<QAbstractButton>(&pill, QStringLiteral("preview-pill-free-view"));
     };
     // As the interests page shows it: never with the button.
     pill.setInputs(AppLanguage::ja, false);
     pill.show();
-    EXPECT_TRUE(testing_support::showsText(&pill, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です")));
+    EXPECT_TRUE(cv::test::showsText(&pill, QStringLiteral("Corvalind+を体験中　詳細設定は無制限です")));
     EXPECT_FALSE(button()->isVisibleTo(&pill));
     pill.setInputs(AppLanguage::ja, true);
     EXPECT_TRUE(button()->isVisibleTo(&pill));

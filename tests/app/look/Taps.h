@@ -13,7 +13,7 @@
 inline void tapInTurn(QWidget* page, const std::vector<QString>& names)
 {
     for (const QString& name : names) {
-        EXPECT_TRUE(testing_support::click(testing_support::findVisibleButton(page, name))) << name.toStdString();
-        testing_support::settle();
+        EXPECT_TRUE(cv::test::click(cv::test::findVisibleButton(page, name))) << name.toStdString();
+        cv::test::settle();
     }
 }

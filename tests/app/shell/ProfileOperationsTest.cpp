@@ -23,8 +23,8 @@ using cv::cloud::CloudUser;
 using cv::cloud::WriteMode;
 using Fields = briefing::AppShellState::Fields;
 
-using testing_support::run;
-using Result = testing_support::TaskOutcome<>;
+using cv::test::run;
+using Result = cv::test::TaskOutcome<>;
 
 namespace {
 
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Operations, TheRestoreAtStartWaitsUntilTheKeptAccountIsKnown)
 {
-    testing_support::Gate storeRead;
+    cv::test::Gate storeRead;
     auth.holdCurrentUserKnown(storeRead);
     start();
     // The credential store answers while the account page is already up.
@@ -365,7 +365,7 @@ TEST_F(Operations, ARestoreThatEndsAfterTheShellIsGoneTouchesNothing)
 {
     const CloudUser user = signedIn(true);
     documents.documents.insert(profileKey(user), kStoredProfile);
-    testing_support::Gate gate;
+    cv::test::Gate gate;
     documents.holdNext(QStringLiteral("get"), gate);
     start();
     ASSERT_EQ(documents.reads().size(), 1);
@@ -473,13 +473,13 @@ TEST_F(Operations, ALoginWhoseAccountIsGoneAfterTheReloadIsUserNotFound)
     start();
     signedIn(false);
     auth.setCurrentUser(std::nullopt);
-    testing_support::Gate gate;
+    cv::test::Gate gate;
     auth.holdNext(QStringLiteral("reload"), gate);
-    const auto result = testing_support::start(state().login(kEmail, kPassword));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return gate.waiting() == 1; }, 2000));
+    const auto result = cv::test::start(state().login(kEmail, kPassword));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return gate.waiting() == 1; }, 2000));
     auth.setCurrentUser(std::nullopt); // signed out meanwhile
     gate.open();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return result->finished; }, 2000));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return result->finished; }, 2000));
     EXPECT_TRUE(result->isAuthError());
     EXPECT_EQ(result->code(), QLatin1String("user-not-found"));
     EXPECT_FALSE(result->message().has_value());
@@ -500,13 +500,13 @@ TEST_P(ShellGone, AnOperationThatEndsAfterTheShellWentEndsQuietly)
 {
     start();
     auth.setCurrentUser(signedIn(GetParam().verified));
-    testing_support::Gate gate;
+    cv::test::Gate gate;
     auth.holdNext(QLatin1String(GetParam().heldMethod), gate);
-    const auto result = testing_support::start(GetParam().operation(state()));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return gate.waiting() == 1; }, 2000));
+    const auto result = cv::test::start(GetParam().operation(state()));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return gate.waiting() == 1; }, 2000));
     app.reset();
     gate.open();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return result->finished; }, 2000));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return result->finished; }, 2000));
     EXPECT_FALSE(result->error);
 }
 
@@ -534,7 +534,7 @@ TEST_F(Operations, ANewAddressIsCreatedMailedAndTakenToVerification)
 
     ASSERT_TRUE(run(state().startVerification(kEmail, QStringLiteral("007"), kPassword)).ok());
     EXPECT_EQ(state().fields(), expected);
-    const std::optional<testing_support::FakeAuth::Account> account = auth.account(kEmail);
+    const std::optional<cv::test::FakeAuth::Account> account = auth.account(kEmail);
     ASSERT_TRUE(account.has_value());
     EXPECT_EQ(auth.calls(), (QStringList{QStringLiteral("createUser ") + kEmail, QStringLiteral("sendEmailVerification ") + account->uid}));
 }
@@ -875,7 +875,7 @@ TEST_F(Operations, OverlappingSavesLeaveInTheOrderOfTheChangesEachWithItsOwnCopy
 {
     const CloudUser user = signedIn(true);
     startRestored(user);
-    testing_support::Gate firstHeld;
+    cv::test::Gate firstHeld;
     documents.holdNext(QStringLiteral("set"), firstHeld);
     state().toggleGenre(QStringLiteral("a"));
     state().toggleGenre(QStringLiteral("b"));

@@ -13,8 +13,8 @@ using briefing::AppLanguage;
 using briefing::Screen;
 using cv::cloud::CloudUser;
 using Fields = briefing::AppShellState::Fields;
-using testing_support::run;
-using Result = testing_support::TaskOutcome<>;
+using cv::test::run;
+using Result = cv::test::TaskOutcome<>;
 
 namespace {
 
@@ -93,13 +93,13 @@ class OperationsForTheReaderTheyBeganFor : public ReaderChange, public ::testing
 TEST_P(OperationsForTheReaderTheyBeganFor, ApplyAndWriteNothingOnceTheReaderHasChanged)
 {
     const ChangeCase& c = GetParam();
-    testing_support::Gate gate;
+    cv::test::Gate gate;
     if (c.client == Client::auth)
         auth.holdNext(QLatin1String(c.heldMethod), gate);
     else
         documents.holdNext(QLatin1String(c.heldMethod), gate);
-    const auto result = testing_support::start(c.begin(*this));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return gate.waiting() == 1; }, 2000)) << c.heldMethod << " was not called";
+    const auto result = cv::test::start(c.begin(*this));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return gate.waiting() == 1; }, 2000)) << c.heldMethod << " was not called";
 
     c.meanwhile(*this);
     const Fields before = state().fields();
@@ -108,7 +108,7 @@ TEST_P(OperationsForTheReaderTheyBeganFor, ApplyAndWriteNothingOnceTheReaderHasC
     const QCborMap storedB = documents.documents.value(keyOf(uidB));
 
     gate.open();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return result->finished; }, 2000));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return result->finished; }, 2000));
     settle();
     if (c.code)
         EXPECT_EQ(result->code(), QLatin1String(c.code));
@@ -147,7 +147,7 @@ QCoro::Task<> saveForA(ReaderChange& t)
     t.signInA(true);
     [&t] { ASSERT_TRUE(run(t.state().restoreSession()).ok()); }();
     t.state().toggleGenre(QStringLiteral("映画"));
-    return testing_support::nothing();
+    return cv::test::nothing();
 }
 
 void bLogsIn(ReaderChange& t)
@@ -198,16 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReaderChange, TheCheckOfAReaderWhoLeftWritesNothingIntoTheNextReadersDocument)
 {
     // The whole sequence as a reader meets it: A's slow check, Back, B's login.
-    testing_support::Gate reload;
+    cv::test::Gate reload;
     ASSERT_TRUE(run(state().startVerification(kEmailA, QStringLiteral("41"), kPassword)).ok());
     auth.verify(kEmailA);
     auth.holdNext(QStringLiteral("reload"), reload);
-    const auto check = testing_support::start(state().completeVerification());
+    const auto check = cv::test::start(state().completeVerification());
     state().backFromVerification();
     logInB();
     const QCborMap storedB = documents.documents.value(keyOf(uidB));
     reload.open();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return check->finished; }, 2000));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return check->finished; }, 2000));
 
     EXPECT_EQ(documents.documents.value(keyOf(uidB)), storedB);
     EXPECT_EQ(state().screen(), Screen::feed);

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using testing_support::settle;
+using cv::test::settle;
 
 // The whole app on fake clients and a virtual clock, in a window of the runner's size.
 class ShellFixture : public ::testing::Test {
@@ -53,12 +53,12 @@ protected:
 
     QAbstractButton* control(const char* objectName) const
     {
-        return testing_support::findByName<QAbstractButton>(app.get(), QString::fromLatin1(objectName));
+        return cv::test::findByName<QAbstractButton>(app.get(), QString::fromLatin1(objectName));
     }
 
-    testing_support::FakeCore core;
-    testing_support::FakeAuth auth;
-    testing_support::FakeDocuments documents;
-    testing_support::VirtualClock clock;
+    cv::test::FakeCore core;
+    cv::test::FakeAuth auth;
+    cv::test::FakeDocuments documents;
+    cv::test::VirtualClock clock;
     std::unique_ptr<briefing::CorvalindApp> app;
 };

@@ -53,7 +53,7 @@ TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
     QAbstractButton* button = control(c.control);
     ASSERT_NE(button, nullptr) << c.control;
     // An icon-only control shows its label as its tooltip.
-    const auto label = [button] { return button->text().isEmpty() ? button->toolTip() : testing_support::caption(button); };
+    const auto label = [button] { return button->text().isEmpty() ? button->toolTip() : cv::test::caption(button); };
     EXPECT_EQ(label(), QString::fromUtf8(c.japanese));
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.japanese));
     edit([](Fields& s) { s.language = AppLanguage::en; });
@@ -62,7 +62,7 @@ TEST_P(Navigation, EachControlMakesItsOneChangeAndWritesNothing)
 
     Fields expected = state().fields();
     c.change(expected);
-    ASSERT_TRUE(testing_support::click(button)) << "the control is hidden or disabled";
+    ASSERT_TRUE(cv::test::click(button)) << "the control is hidden or disabled";
     settle();
     EXPECT_EQ(state().fields(), expected);
     EXPECT_EQ(currentScreen(), static_cast<int>(expected.screen));
@@ -141,9 +141,9 @@ TEST_F(Shell, StartsOnTheAccountPageInJapaneseUnderTheBrandHeader)
     EXPECT_EQ(state().language(), AppLanguage::ja);
     EXPECT_TRUE(state().selectedGenres().isEmpty());
     EXPECT_FALSE(state().isPlusPreview());
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("Corvalind")));
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("YOUR DAILY FEED")));
-    auto* header = testing_support::findByName<QWidget>(app.get(), QStringLiteral("brand-header"));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("Corvalind")));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("YOUR DAILY FEED")));
+    auto* header = cv::test::findByName<QWidget>(app.get(), QStringLiteral("brand-header"));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->height(), 72);
     EXPECT_EQ(header->geometry().top(), 0);
@@ -176,7 +176,7 @@ TEST_P(BackSlots, BackReturnsToTheScreenThatOpenedThePage)
 {
     goTo(Screen::feed);
     for (const char* name : GetParam().presses) {
-        ASSERT_TRUE(testing_support::click(control(name))) << name;
+        ASSERT_TRUE(cv::test::click(control(name))) << name;
         settle();
     }
     EXPECT_EQ(state().screen(), GetParam().expected);
@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Shell, InterestsBackReturnsToTheAccountPageWhenOpenedFromTheConfirmation)
 {
     goTo(Screen::confirmation);
-    ASSERT_TRUE(testing_support::click(control("confirmation-continue")));
-    ASSERT_TRUE(testing_support::click(control("interests-back")));
+    ASSERT_TRUE(cv::test::click(control("confirmation-continue")));
+    ASSERT_TRUE(cv::test::click(control("interests-back")));
     EXPECT_EQ(state().screen(), Screen::account);
 }
 
@@ -214,11 +214,11 @@ TEST_F(Shell, LanguageChangeReachesHiddenPagesAndKeepsTheScreen)
     goTo(Screen::settings);
     auto* selector = page(Screen::settings)->findChild<briefing::LanguageSelector*>();
     ASSERT_NE(selector, nullptr);
-    ASSERT_TRUE(testing_support::click(selector->segment(AppLanguage::en)));
+    ASSERT_TRUE(cv::test::click(selector->segment(AppLanguage::en)));
     EXPECT_EQ(state().language(), AppLanguage::en);
     EXPECT_EQ(state().screen(), Screen::settings);
-    EXPECT_EQ(testing_support::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
-    EXPECT_EQ(testing_support::caption(control("verification-back")), QStringLiteral("Back"));
+    EXPECT_EQ(cv::test::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
+    EXPECT_EQ(cv::test::caption(control("verification-back")), QStringLiteral("Back"));
     auto* accountSelector = page(Screen::account)->findChild<briefing::LanguageSelector*>();
     EXPECT_TRUE(accountSelector->segment(AppLanguage::en)->isChecked());
     EXPECT_FALSE(accountSelector->segment(AppLanguage::ja)->isChecked());
@@ -227,10 +227,10 @@ TEST_F(Shell, LanguageChangeReachesHiddenPagesAndKeepsTheScreen)
 TEST_F(Shell, DemonstrationFlagsStayOnThroughLogout)
 {
     goTo(Screen::feed);
-    ASSERT_TRUE(testing_support::click(control("weather-allow")));
-    ASSERT_TRUE(testing_support::click(control("feed-notification-tile")));
+    ASSERT_TRUE(cv::test::click(control("weather-allow")));
+    ASSERT_TRUE(cv::test::click(control("feed-notification-tile")));
     goTo(Screen::settings);
-    ASSERT_TRUE(testing_support::click(control("settings-logout")));
+    ASSERT_TRUE(cv::test::click(control("settings-logout")));
     settle();
     EXPECT_EQ(state().screen(), Screen::account);
     EXPECT_TRUE(state().weatherEnabled());
@@ -280,13 +280,13 @@ const LatePageCase kEveryPage[] = {
 TEST_F(BeforeTheFirstFrame, EveryPageIsMadeAtTheFirstShowingWithTheChangesMadeBeforeIt)
 {
     make();
-    ASSERT_TRUE(testing_support::click(page(Screen::account)->findChild<briefing::LanguageSelector*>()->segment(AppLanguage::en)));
+    ASSERT_TRUE(cv::test::click(page(Screen::account)->findChild<briefing::LanguageSelector*>()->segment(AppLanguage::en)));
     ASSERT_EQ(state().language(), AppLanguage::en);
 
     showFirstFrame();
     for (const LatePageCase& c : kEveryPage) {
-        EXPECT_NE(testing_support::findByName<QWidget>(app.get(), QString::fromLatin1(c.page)), nullptr) << c.page << " was not made";
-        EXPECT_EQ(testing_support::caption(control(c.control)), QString::fromUtf8(c.english)) << c.control;
+        EXPECT_NE(cv::test::findByName<QWidget>(app.get(), QString::fromLatin1(c.page)), nullptr) << c.page << " was not made";
+        EXPECT_EQ(cv::test::caption(control(c.control)), QString::fromUtf8(c.english)) << c.control;
     }
     EXPECT_EQ(currentScreen(), int(Screen::account));
     EXPECT_FALSE(page(Screen::verification)->isVisible());
@@ -302,20 +302,20 @@ TEST_F(BeforeTheFirstFrame, APageToBeShownSoonerIsMadeThenWithTheState)
     ASSERT_EQ(state().screen(), Screen::feed);
     EXPECT_EQ(currentScreen(), int(Screen::feed));
     EXPECT_TRUE(page(Screen::feed)->isVisibleTo(app.get()));
-    EXPECT_EQ(testing_support::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
+    EXPECT_EQ(cv::test::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
 
     showFirstFrame();
     EXPECT_TRUE(page(Screen::feed)->isVisible());
-    EXPECT_EQ(testing_support::caption(control("verification-back")), QStringLiteral("Back"));
+    EXPECT_EQ(cv::test::caption(control("verification-back")), QStringLiteral("Back"));
 }
 
 class ShellScreenshots : public ShellFixture {};
 
 TEST_F(ShellScreenshots, AccountScreenInBothLanguages)
 {
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("account-ja")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("account-ja")).isEmpty());
     state().setLanguage(AppLanguage::en);
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("account-en")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("account-en")).isEmpty());
 }
 
 } // namespace

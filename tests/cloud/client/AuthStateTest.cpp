@@ -90,7 +90,7 @@ class AuthStates : public ::testing::TestWithParam<StateCase> {};
 TEST_P(AuthStates, TheLatestStateWinsAndTheKeptAccountIsAwaitedUntilKnown)
 {
     const StateCase& row = GetParam();
-    testing_support::EngineHarness harness;
+    cv::test::EngineHarness harness;
     ScriptedCore core{&row, cv_registrar_get_messenger(harness.registrar(CV_CLOUD_CORE_PLUGIN))};
     cv_messenger_set_handler(core.messenger, channel::kCoreChannel, &ScriptedCore::answer, &core);
     harness.runEntry();
@@ -101,14 +101,14 @@ TEST_P(AuthStates, TheLatestStateWinsAndTheKeptAccountIsAwaitedUntilKnown)
     markDone(auth.whenCurrentUserKnown(), known);
     bool initialised = false;
     markDone(clients.initializeApp(cv::cloud::CloudOptions::fromEnvironment(QProcessEnvironment())), initialised);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return initialised; }));
-    testing_support::settle();
+    ASSERT_TRUE(cv::test::waitUntil([&] { return initialised; }));
+    cv::test::settle();
     EXPECT_EQ(known, row.knownAfterInitialisation);
 
     if (row.sentLater)
         sendState(core.messenger, *row.sentLater);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return known; })) << "the wait for the kept account never ended";
-    testing_support::settle();
+    ASSERT_TRUE(cv::test::waitUntil([&] { return known; })) << "the wait for the kept account never ended";
+    cv::test::settle();
     const std::optional<cv::cloud::CloudUser> user = auth.currentUser();
     if (row.finalUid)
         EXPECT_EQ(user ? user->uid : QStringLiteral("<nobody>"), QLatin1String(row.finalUid));

@@ -61,7 +61,7 @@ std::optional<cv::cloud::CloudError> run(QCoro::Task<> task)
         }
         finished = true;
     }(std::move(task), failure, done);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return done; }));
+    EXPECT_TRUE(cv::test::waitUntil([&] { return done; }));
     return failure;
 }
 
@@ -74,7 +74,7 @@ protected:
         clients.emplace(harness.messenger());
     }
 
-    testing_support::EngineHarness harness;
+    cv::test::EngineHarness harness;
     std::optional<cv::cloud::ChannelCloudClients> clients;
 };
 
@@ -109,7 +109,7 @@ TEST_F(CoreClient, NativeHalfRefusesOtherOptionsForTheSameApp)
 
 TEST(CoreClientWithoutNativeHalf, FailsAsACloudError)
 {
-    testing_support::EngineHarness harness;
+    cv::test::EngineHarness harness;
     harness.runEntry();
     cv::cloud::ChannelCloudClients clients(harness.messenger());
     const auto failure = run(clients.initializeApp(CloudOptions::fromEnvironment(environmentOf({}))));
@@ -131,7 +131,7 @@ TEST(AppStart, FailedCloudInitialisationShowsTheReasonInsteadOfTheApp)
     CvCloudCorePluginRegister(cv_engine_get_registrar(cv_view_controller_get_engine(controller.get()), CV_CLOUD_CORE_PLUGIN));
     auto* view = static_cast<QWidget*>(cv_view_get_native_window(cv_view_controller_get_view(controller.get())));
     QLabel* failure = nullptr;
-    EXPECT_TRUE(testing_support::waitUntil([&] {
+    EXPECT_TRUE(cv::test::waitUntil([&] {
         failure = view->findChild<QLabel*>(QStringLiteral("engine-start-failure"));
         return failure != nullptr;
     }));

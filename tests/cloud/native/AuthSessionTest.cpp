@@ -2,7 +2,7 @@
 // instead of waiting for tokens to expire.
 #include "CloudTarget.h"
 #include "FakeCredentialBackend.h"
-#include "support/TaskOutcome.h"
+#include <support/TaskOutcome.h>
 
 #include "auth/AuthSession.h"
 #include "auth/CredentialStore.h"
@@ -18,8 +18,8 @@ using cv::cloud::native::AuthSession;
 using cv::cloud::native::CredentialStore;
 using cv::cloud::native::RestTransport;
 using cv::cloud::native::ServiceEndpoints;
-using native_test::CloudTarget;
-using testing_support::finish;
+using cv::test::CloudTarget;
+using cv::test::finish;
 
 namespace {
 
@@ -36,12 +36,12 @@ protected:
     static void SetUpTestSuite() { startError = CloudTarget::ensureStarted(); }
 
     // Another session of the same service, on a credential store the test steers.
-    std::unique_ptr<AuthSession> sessionOn(std::shared_ptr<native_test::FakeCredentialBackend::Store> store,
+    std::unique_ptr<AuthSession> sessionOn(std::shared_ptr<cv::test::FakeCredentialBackend::Store> store,
                                            QStringList* notices = nullptr)
     {
         const ServiceEndpoints endpoints = ServiceEndpoints::resolve(CloudTarget::get().projectId(), QStringLiteral("test-api-key"));
         auto* credentials = new CredentialStore(QStringLiteral("session-test"),
-                                                std::make_unique<native_test::FakeCredentialBackend>(std::move(store)),
+                                                std::make_unique<cv::test::FakeCredentialBackend>(std::move(store)),
                                                 std::chrono::milliseconds(50), [notices](const QString& text) {
                                                     if (notices)
                                                         *notices << text;
@@ -123,9 +123,9 @@ TEST_F(AuthSessionTest, AReloadThatFindsTheAddressNewlyVerifiedTakesATokenThatSa
 TEST_F(AuthSessionTest, SignOutDuringARefreshIsNotUndoneByItsAnswer)
 {
     offsetMs = 2 * 3600 * 1000;
-    auto refreshing = testing_support::start(session->idToken(false));
+    auto refreshing = cv::test::start(session->idToken(false));
     ASSERT_TRUE(finish(session->signOut()).ok());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return refreshing->finished; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return refreshing->finished; }));
     EXPECT_FALSE(session->currentUser().has_value());
     EXPECT_TRUE(session->currentIdToken().isEmpty());
 }
@@ -145,7 +145,7 @@ class KeptAccount : public AuthSessionTest, public ::testing::WithParamInterface
 TEST_P(KeptAccount, IsTakenOnlyWhenNobodySignedInOrOutWhileTheStoreWasRead)
 {
     const KeptCase& row = GetParam();
-    using Store = native_test::FakeCredentialBackend::Store;
+    using Store = cv::test::FakeCredentialBackend::Store;
     // The entry a run of the kept account left behind.
     auto earlierStore = std::make_shared<Store>();
     const QString keptEmail = CloudTarget::uniqueEmail("kept");
@@ -155,9 +155,9 @@ TEST_P(KeptAccount, IsTakenOnlyWhenNobodySignedInOrOutWhileTheStoreWasRead)
 
     auto store = std::make_shared<Store>();
     store->entry = earlierStore->entry;
-    store->read = native_test::FakeCredentialBackend::Mode::hold;
+    store->read = cv::test::FakeCredentialBackend::Mode::hold;
     std::unique_ptr<AuthSession> next = sessionOn(store);
-    auto restoring = testing_support::start(next->restore());
+    auto restoring = cv::test::start(next->restore());
     EXPECT_FALSE(next->currentUserKnown());
 
     QString signedUpUid;
@@ -174,9 +174,9 @@ TEST_P(KeptAccount, IsTakenOnlyWhenNobodySignedInOrOutWhileTheStoreWasRead)
         EXPECT_TRUE(next->currentUserKnown()) << "a sign-in or sign-out settles the account before the store answers";
 
     // The store answers with what the earlier run kept.
-    store->read = native_test::FakeCredentialBackend::Mode::answer;
+    store->read = cv::test::FakeCredentialBackend::Mode::answer;
     store->release();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return restoring->finished; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return restoring->finished; }));
     EXPECT_TRUE(restoring->ok()) << restoring->describe();
     EXPECT_TRUE(next->currentUserKnown());
     const std::optional<cv::cloud::native::SignedInAccount> user = next->currentUser();
@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Order, KeptAccount,
 
 TEST_F(AuthSessionTest, ASignUpBehindAStoreThatNeverAnswersKeepsTheReaderForTheRunAndSaysSoOnce)
 {
-    auto store = std::make_shared<native_test::FakeCredentialBackend::Store>();
-    store->write = native_test::FakeCredentialBackend::Mode::never;
+    auto store = std::make_shared<cv::test::FakeCredentialBackend::Store>();
+    store->write = cv::test::FakeCredentialBackend::Mode::never;
     QStringList notices;
     std::unique_ptr<AuthSession> stuck = sessionOn(store, &notices);
     const auto created = finish(stuck->signUp(CloudTarget::uniqueEmail("prompt"), kPassword), 5000);

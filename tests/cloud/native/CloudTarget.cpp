@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QUuid>
 
-namespace native_test {
+namespace cv::test {
 
 namespace {
 
@@ -93,4 +93,4 @@ QString CloudTarget::uniqueEmail(const char* name)
     return QStringLiteral("%1.%2.%3@example.com").arg(QLatin1String(name), run).arg(++counter);
 }
 
-} // namespace native_test
+} // namespace cv::test

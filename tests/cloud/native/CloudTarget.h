@@ -4,8 +4,8 @@
 // pointed at it for the plugins under test.
 #pragma once
 
-#include "support/localcloud/LocalCloudClient.h"
-#include "support/localcloud/LocalCloudProcess.h"
+#include <support/localcloud/LocalCloudClient.h>
+#include <support/localcloud/LocalCloudProcess.h>
 
 #include <QString>
 #include <QUrl>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace native_test {
+namespace cv::test {
 
 class CloudTarget {
 public:
@@ -49,4 +49,4 @@ private:
     QUrl documentsOrigin_;
 };
 
-} // namespace native_test
+} // namespace cv::test

@@ -2,15 +2,15 @@
 // there, is given up for the run and said so once; a sign-out never counts a removal
 // that did not answer; a write that lands after the bound does not outlive the run.
 #include "FakeCredentialBackend.h"
-#include "support/TaskOutcome.h"
+#include <support/TaskOutcome.h>
 
 #include "auth/CredentialStore.h"
 
 #include <gtest/gtest.h>
 
 using cv::cloud::native::CredentialStore;
-using native_test::FakeCredentialBackend;
-using testing_support::finish;
+using cv::test::FakeCredentialBackend;
+using cv::test::finish;
 using Mode = FakeCredentialBackend::Mode;
 
 namespace {
@@ -26,7 +26,7 @@ struct StoreUnderTest {
 
 enum class Operation { read, write, remove };
 
-testing_support::TaskOutcome<void> run(CredentialStore& store, Operation operation)
+cv::test::TaskOutcome<void> run(CredentialStore& store, Operation operation)
 {
     switch (operation) {
     case Operation::read:
@@ -94,7 +94,7 @@ TEST(CredentialStore, AWriteThatLandsAfterTheBoundIsTakenOutAgain)
 
     // Someone answers the keyring's prompt after all.
     subject.fake->release();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return subject.fake->calls.size() == 2; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return subject.fake->calls.size() == 2; }));
     EXPECT_EQ(subject.fake->calls, (QStringList{QStringLiteral("write"), QStringLiteral("remove")}));
     EXPECT_FALSE(subject.fake->entry.has_value()) << "an account kept for this run only would be restored next time";
 }
@@ -111,7 +111,7 @@ TEST(CredentialStore, AnAnswerWithinTheBoundIsTaken)
         finished = true;
     }(subject.store, read, done);
     subject.fake->release();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return done; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return done; }));
     EXPECT_EQ(read, QByteArray("kept"));
     EXPECT_TRUE(subject.store.isAvailable());
     EXPECT_TRUE(subject.notices.isEmpty());

@@ -1,9 +1,9 @@
 // The queue of writes per document and account, with a scripted sender and the virtual
 // clock: order, folding, what is kept on disk, the pauses between tries, and who waits.
-#include "support/Widgets.h"
+#include <support/Widgets.h>
 #include "documents/DocumentWriteQueue.h"
 #include "documents/PendingWriteStore.h"
-#include "support/VirtualClock.h"
+#include <support/VirtualClock.h>
 
 #include <corvalind/cloud/common/OrderedJson.h>
 
@@ -25,7 +25,7 @@ using cv::cloud::native::NativeError;
 using cv::cloud::native::PendingWriteStore;
 using cv::cloud::native::WriteAttempt;
 using Outcome = WriteAttempt::Outcome;
-using testing_support::waitUntil;
+using cv::test::waitUntil;
 
 namespace {
 
@@ -49,7 +49,7 @@ CommitCall whole(const char* language)
 
 WriteAttempt unreachable()
 {
-    return WriteAttempt{Outcome::Unreachable, NativeError(QStringLiteral("unavailable"), QStringLiteral("no answer"))};
+    return WriteAttempt{Outcome::unreachable, NativeError(QStringLiteral("unavailable"), QStringLiteral("no answer"))};
 }
 
 // Holds a try under way until the test lets it go on.
@@ -151,7 +151,7 @@ protected:
         return waitUntil([&] { return outcome->finished; }, 2000);
     }
 
-    testing_support::VirtualClock clock;
+    cv::test::VirtualClock clock;
     QTemporaryDir folder;
     std::deque<WriteAttempt> script;
     std::vector<Sent> sent;
@@ -232,7 +232,7 @@ TEST_F(WriteQueue, WritesOfOtherDocumentsAndAccountsDoNotWaitForEachOther)
 TEST_F(WriteQueue, AKeptWriteIsTriedWithoutTheTokenItWasMadeWithAfterItsFirstTry)
 {
     keepOnDisk();
-    script = {WriteAttempt{Outcome::NoReader, NativeError(QStringLiteral("unauthenticated"))}, unreachable()};
+    script = {WriteAttempt{Outcome::noReader, NativeError(QStringLiteral("unauthenticated"))}, unreachable()};
     const auto write = add(merge("en"));
     ASSERT_TRUE(finished(write));
     EXPECT_EQ(write->code(), QStringLiteral("unauthenticated"));
@@ -291,7 +291,7 @@ TEST_F(WriteQueue, WritesKeptByAnEarlierRunAreSentAndARefusedOneIsGivenUpWithALi
     testing::internal::CaptureStderr();
     keepOnDisk();
     EXPECT_TRUE(sent.empty()) << "sent before the account's token can be there";
-    script = {WriteAttempt{Outcome::Refused, NativeError(QStringLiteral("permission-denied"))}};
+    script = {WriteAttempt{Outcome::refused, NativeError(QStringLiteral("permission-denied"))}};
     clock.advance(std::chrono::seconds(1));
     const std::string lines = testing::internal::GetCapturedStderr();
     ASSERT_EQ(sent.size(), 1u) << "another project's writes were taken up";

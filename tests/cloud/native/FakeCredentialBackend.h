@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace native_test {
+namespace cv::test {
 
 class FakeCredentialBackend final : public cv::cloud::native::CredentialBackend {
 public:
@@ -107,4 +107,4 @@ private:
     std::shared_ptr<Store> store_;
 };
 
-} // namespace native_test
+} // namespace cv::test

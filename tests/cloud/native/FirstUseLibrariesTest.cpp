@@ -7,7 +7,7 @@
 #include "auth/SystemCredentialBackend.h"
 #include "rest/HttpClient.h"
 #include "rest/RestTransport.h"
-#include "support/TaskOutcome.h"
+#include <support/TaskOutcome.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +25,7 @@ using cv::cloud::native::FirstUseLibrary;
 using cv::cloud::native::RestRequest;
 using cv::cloud::native::RestTransport;
 using cv::cloud::native::SystemCredentialBackend;
-using testing_support::finish;
+using cv::test::finish;
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(FirstUseLibrary, IsNeverTakenFromTheCurrentDirectory)
 
 TEST(WithoutTheNetworkLibrary, ARequestEndsUnansweredWithTheReasonAndSendsNothing)
 {
-    native_test::SilentServer silent;
+    cv::test::SilentServer silent;
     RestTransport transport(std::chrono::milliseconds(300), kMissing);
     const auto outcome =
         finish(transport.send(RestRequest::get(QUrl(QStringLiteral("http://127.0.0.1:%1/v1/x").arg(silent.port())))), 10000);
@@ -114,7 +114,7 @@ TEST(WithoutTheCredentialLibrary, TheAnswerComesOnALaterTurn)
     std::optional<CredentialAnswer> answer;
     backend.read(QStringLiteral("key"), [&](CredentialAnswer a) { answer = std::move(a); });
     EXPECT_FALSE(answer.has_value()) << "answered inside the call";
-    ASSERT_TRUE(testing_support::waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->kind, CredentialAnswer::Kind::noStore);
 }
 

@@ -14,12 +14,12 @@
 #include <qt6keychain/keychain.h>
 
 using cv::cloud::CloudUser;
-using native_test::CloudTarget;
-using testing_support::finish;
-using native_test::NativeClients;
-using native_test::ProbeRun;
-using native_test::ProbeStore;
-using native_test::runProbe;
+using cv::test::CloudTarget;
+using cv::test::finish;
+using cv::test::NativeClients;
+using cv::test::ProbeRun;
+using cv::test::ProbeStore;
+using cv::test::runProbe;
 
 namespace {
 
@@ -45,7 +45,7 @@ Entry readEntry()
     bool done = false;
     QObject::connect(&job, &QKeychain::Job::finished, [&] { done = true; });
     job.start();
-    testing_support::waitUntil([&] { return done; });
+    cv::test::waitUntil([&] { return done; });
     return Entry{job.error(), job.textData()};
 }
 
@@ -58,7 +58,7 @@ bool writeEntry(const QByteArray& text)
     bool done = false;
     QObject::connect(&job, &QKeychain::Job::finished, [&] { done = true; });
     job.start();
-    return testing_support::waitUntil([&] { return done; }) && job.error() == QKeychain::NoError;
+    return cv::test::waitUntil([&] { return done; }) && job.error() == QKeychain::NoError;
 }
 
 QString probeLine(const CloudUser& user, bool verified)
@@ -93,7 +93,7 @@ TEST_F(KeychainRestore, TheSignedInAccountIsRestoredByTheNextRunUntilItSignsOut)
                                                QStringLiteral("refreshToken")}));
     EXPECT_FALSE(stored.text.contains(kPassword)) << "the password was stored";
 
-    ProbeRun nextRun = runProbe({QStringLiteral("current")}, ProbeStore::Inherited);
+    ProbeRun nextRun = runProbe({QStringLiteral("current")}, ProbeStore::inherited);
     EXPECT_EQ(nextRun.out.trimmed(), probeLine(user, false)) << nextRun.err.toStdString();
     EXPECT_FALSE(nextRun.err.contains(QLatin1String("no credential store"))) << nextRun.err.toStdString();
 
@@ -102,19 +102,19 @@ TEST_F(KeychainRestore, TheSignedInAccountIsRestoredByTheNextRunUntilItSignsOut)
     const auto link = CloudTarget::get().verificationLink(email);
     ASSERT_TRUE(link && CloudTarget::get().openLink(*link));
     ASSERT_TRUE(finish(clients.auth().reload(user)).ok());
-    nextRun = runProbe({QStringLiteral("current")}, ProbeStore::Inherited);
+    nextRun = runProbe({QStringLiteral("current")}, ProbeStore::inherited);
     EXPECT_EQ(nextRun.out.trimmed(), probeLine(user, true)) << nextRun.err.toStdString();
 
     ASSERT_TRUE(finish(clients.auth().signOut()).ok());
     EXPECT_EQ(readEntry().error, QKeychain::EntryNotFound);
-    nextRun = runProbe({QStringLiteral("current")}, ProbeStore::Inherited);
+    nextRun = runProbe({QStringLiteral("current")}, ProbeStore::inherited);
     EXPECT_EQ(nextRun.out.trimmed(), QLatin1String("currentUser null")) << nextRun.err.toStdString();
 }
 
 TEST_F(KeychainRestore, AnAccountSignedInByAnotherRunIsTheCurrentUserHere)
 {
     const QString email = CloudTarget::uniqueEmail("otherrun");
-    const ProbeRun signUp = runProbe({QStringLiteral("sign-up"), email, kPassword}, ProbeStore::Inherited);
+    const ProbeRun signUp = runProbe({QStringLiteral("sign-up"), email, kPassword}, ProbeStore::inherited);
     ASSERT_EQ(signUp.exitCode, 0) << signUp.err.toStdString();
 
     NativeClients clients;
@@ -132,7 +132,7 @@ TEST_F(KeychainRestore, AnEntryWhoseRefreshTokenIsRefusedGivesNoUserAndIsRemoved
     const QByteArray revoked =
         R"({"uid":"gone-account","email":"gone@example.com","emailVerified":true,"refreshToken":"revoked-refresh-token"})";
     ASSERT_TRUE(writeEntry(revoked));
-    const ProbeRun nextRun = runProbe({QStringLiteral("current")}, ProbeStore::Inherited);
+    const ProbeRun nextRun = runProbe({QStringLiteral("current")}, ProbeStore::inherited);
     EXPECT_EQ(nextRun.out.trimmed(), QLatin1String("currentUser null")) << nextRun.err.toStdString();
     EXPECT_EQ(readEntry().error, QKeychain::EntryNotFound);
 }
@@ -140,7 +140,7 @@ TEST_F(KeychainRestore, AnEntryWhoseRefreshTokenIsRefusedGivesNoUserAndIsRemoved
 TEST_F(KeychainRestore, WithoutAnAnswerFromTheServiceTheStoredAccountIsKept)
 {
     const QString email = CloudTarget::uniqueEmail("offline");
-    const ProbeRun signUp = runProbe({QStringLiteral("sign-up"), email, kPassword}, ProbeStore::Inherited);
+    const ProbeRun signUp = runProbe({QStringLiteral("sign-up"), email, kPassword}, ProbeStore::inherited);
     ASSERT_EQ(signUp.exitCode, 0) << signUp.err.toStdString();
 
     quint16 closedPort = 0;
@@ -151,7 +151,7 @@ TEST_F(KeychainRestore, WithoutAnAnswerFromTheServiceTheStoredAccountIsKept)
     }
     QProcessEnvironment offline;
     offline.insert(QStringLiteral("FIREBASE_AUTH_EMULATOR_HOST"), QStringLiteral("127.0.0.1:%1").arg(closedPort));
-    const ProbeRun nextRun = runProbe({QStringLiteral("current")}, ProbeStore::Inherited, offline);
+    const ProbeRun nextRun = runProbe({QStringLiteral("current")}, ProbeStore::inherited, offline);
     EXPECT_EQ(nextRun.out.trimmed(), signUp.out.trimmed()) << nextRun.err.toStdString();
     EXPECT_EQ(readEntry().error, QKeychain::NoError);
 }

@@ -12,9 +12,9 @@
 
 using cv::cloud::CloudUser;
 using cv::cloud::UserCredential;
-using native_test::CloudTarget;
-using testing_support::finish;
-using native_test::NativeClients;
+using cv::test::CloudTarget;
+using cv::test::finish;
+using cv::test::NativeClients;
 
 namespace {
 
@@ -155,23 +155,23 @@ TEST(NativeAuthBeforeInitialisation, CallsFailAsAuthErrorsInsteadOfReachingAServ
 
 TEST(NativeAuthAtStart, ReadsTheKeptAccountOnlyOnceTheFirstFrameIsOnScreen)
 {
-    NativeClients clients(native_test::Halves{}, native_test::FirstFrame::notYet);
+    NativeClients clients(cv::test::Halves{}, cv::test::FirstFrame::notYet);
     ASSERT_TRUE(finish(clients.cloud().initializeApp(NativeClients::demoOptions())).ok());
-    const auto known = testing_support::start(clients.auth().whenCurrentUserKnown());
+    const auto known = cv::test::start(clients.auth().whenCurrentUserKnown());
     // Without a store the read answers at once: had it started, the account would be known.
-    testing_support::settle();
+    cv::test::settle();
     EXPECT_FALSE(known->finished) << "the credential store was read before the first frame was shown";
 
     ASSERT_TRUE(clients.showFirstFrame());
-    EXPECT_TRUE(testing_support::waitUntil([&] { return known->finished; }));
+    EXPECT_TRUE(cv::test::waitUntil([&] { return known->finished; }));
     EXPECT_FALSE(clients.auth().currentUser().has_value());
 }
 
 TEST(NativeHalvesWithoutAnAnswer, FailWithinTheTimeoutAsNetworkFailureAndUnavailable)
 {
-    native_test::SilentServer silent;
+    cv::test::SilentServer silent;
     const QByteArray host = silent.hostAndPort().toUtf8();
-    native_test::ScopedSettings settings{{"FIREBASE_AUTH_EMULATOR_HOST", host},
+    cv::test::ScopedSettings settings{{"FIREBASE_AUTH_EMULATOR_HOST", host},
                                          {"FIRESTORE_EMULATOR_HOST", host},
                                          {"CORVALIND_CLOUD_TIMEOUT_MS", "300"}};
     NativeClients clients;
@@ -190,7 +190,7 @@ TEST(NativeHalvesWithoutAnAnswer, FailWithinTheTimeoutAsNetworkFailureAndUnavail
 
 TEST(NativeHalvesSettings, AnEmulatorHostOnAnotherMachineFailsTheInitialisation)
 {
-    native_test::ScopedSettings settings{{"FIREBASE_AUTH_EMULATOR_HOST", "192.0.2.7:9099"}};
+    cv::test::ScopedSettings settings{{"FIREBASE_AUTH_EMULATOR_HOST", "192.0.2.7:9099"}};
     NativeClients clients;
     const auto initialized = clients.initialize();
     EXPECT_EQ(initialized.code(), QLatin1String("invalid-argument")) << initialized.describe();
@@ -201,8 +201,8 @@ TEST(NativeAuthWithoutCredentialStore, KeepsTheAccountForTheRunOnlyAndSaysSoOnce
 {
     ASSERT_TRUE(CloudTarget::ensureStarted().isEmpty());
     const QString email = CloudTarget::uniqueEmail("nostore");
-    const native_test::ProbeRun signUp = native_test::runProbe({QStringLiteral("sign-up"), email, kPassword},
-                                                               native_test::ProbeStore::None);
+    const cv::test::ProbeRun signUp = cv::test::runProbe({QStringLiteral("sign-up"), email, kPassword},
+                                                               cv::test::ProbeStore::none);
     ASSERT_EQ(signUp.exitCode, 0) << signUp.err.toStdString();
     EXPECT_TRUE(signUp.out.contains(email)) << signUp.out.toStdString();
     EXPECT_EQ(signUp.err.count(QLatin1String("no credential store")), 1) << signUp.err.toStdString();
@@ -213,7 +213,7 @@ TEST(NativeAuthWithoutCredentialStore, KeepsTheAccountForTheRunOnlyAndSaysSoOnce
         EXPECT_FALSE(output.contains(QLatin1String("refreshToken"))) << "a token was printed";
     }
 
-    const native_test::ProbeRun nextRun = native_test::runProbe({QStringLiteral("current")}, native_test::ProbeStore::None);
+    const cv::test::ProbeRun nextRun = cv::test::runProbe({QStringLiteral("current")}, cv::test::ProbeStore::none);
     ASSERT_EQ(nextRun.exitCode, 0) << nextRun.err.toStdString();
     EXPECT_TRUE(nextRun.out.contains(QLatin1String("currentUser null"))) << nextRun.out.toStdString();
 }
@@ -236,7 +236,7 @@ TEST(NativeAuthWithoutASessionBus, NeitherWaitsForNorLaunchesABusThroughTheDispl
     extra.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
     extra.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     extra.insert(QStringLiteral("PATH"), tools.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
-    const native_test::ProbeRun run = native_test::runProbe({QStringLiteral("current")}, native_test::ProbeStore::NoSessionBus, extra);
+    const cv::test::ProbeRun run = cv::test::runProbe({QStringLiteral("current")}, cv::test::ProbeStore::noSessionBus, extra);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), QLatin1String("currentUser null"));
     EXPECT_EQ(run.err.count(QLatin1String("no credential store")), 1) << run.err.toStdString();

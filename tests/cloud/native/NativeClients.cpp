@@ -4,7 +4,7 @@
 
 #include <corvalind/cloud/native/plugins.h>
 
-namespace native_test {
+namespace cv::test {
 
 NativeClients::NativeClients() : NativeClients(Halves{}) {}
 
@@ -45,13 +45,13 @@ cv::cloud::CloudOptions NativeClients::demoOptions()
     return cv::cloud::CloudOptions::fromEnvironment(none);
 }
 
-testing_support::TaskOutcome<void> NativeClients::initialize(const cv::cloud::CloudOptions& options)
+cv::test::TaskOutcome<void> NativeClients::initialize(const cv::cloud::CloudOptions& options)
 {
-    testing_support::TaskOutcome<void> initialized = testing_support::finish(clients_->initializeApp(options));
-    if (initialized.ok() && !testing_support::finish(clients_->clients().auth.whenCurrentUserKnown()).ok())
+    cv::test::TaskOutcome<void> initialized = cv::test::finish(clients_->initializeApp(options));
+    if (initialized.ok() && !cv::test::finish(clients_->clients().auth.whenCurrentUserKnown()).ok())
         initialized.error = std::make_exception_ptr(
             cv::cloud::CloudError(QStringLiteral("timeout"), QStringLiteral("the kept account never became known")));
     return initialized;
 }
 
-} // namespace native_test
+} // namespace cv::test

@@ -2,8 +2,8 @@
 // runner registers them (documents, then auth, then core), talking to the CloudTarget.
 #pragma once
 
-#include "support/TaskOutcome.h"
-#include "support/EngineHarness.h"
+#include <support/TaskOutcome.h>
+#include <support/EngineHarness.h>
 
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudOptions.h>
@@ -14,7 +14,7 @@ namespace cv::cloud::native {
 class NativeCloudContext;
 }
 
-namespace native_test {
+namespace cv::test {
 
 // Which of the halves before core are registered.
 struct Halves {
@@ -39,7 +39,7 @@ public:
     static cv::cloud::CloudOptions demoOptions();
 
     // Initialises the default app and waits until the account kept by an earlier run is known.
-    testing_support::TaskOutcome<void> initialize(const cv::cloud::CloudOptions& options = demoOptions());
+    cv::test::TaskOutcome<void> initialize(const cv::cloud::CloudOptions& options = demoOptions());
 
     cv::cloud::ChannelCloudClients& cloud() { return *clients_; }
     cv::cloud::AuthClient& auth() { return clients_->clients().auth; }
@@ -50,9 +50,9 @@ public:
 
 private:
     // With content, so that there is a frame to show.
-    testing_support::EngineHarness harness_{"fixture_show_label"};
+    cv::test::EngineHarness harness_{"fixture_show_label"};
     std::unique_ptr<cv::cloud::ChannelCloudClients> clients_;
     cv::cloud::native::NativeCloudContext* context_ = nullptr;
 };
 
-} // namespace native_test
+} // namespace cv::test

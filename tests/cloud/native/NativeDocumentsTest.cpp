@@ -16,9 +16,9 @@ using cv::cloud::CloudUser;
 using cv::cloud::DocumentClient;
 using cv::cloud::DocumentPath;
 using cv::cloud::WriteMode;
-using native_test::CloudTarget;
-using testing_support::finish;
-using native_test::NativeClients;
+using cv::test::CloudTarget;
+using cv::test::finish;
+using cv::test::NativeClients;
 
 namespace {
 
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, MalformedPath, ::testing::Values("", "a/b", "..", 
 TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
 {
     constexpr int kSaves = 24;
-    std::vector<std::shared_ptr<testing_support::TaskOutcome<void>>> saves;
+    std::vector<std::shared_ptr<cv::test::TaskOutcome<void>>> saves;
     QCborArray genres;
     for (int i = 0; i < kSaves; ++i) {
         genres.append(QStringLiteral("topic %1").arg(i));
@@ -178,11 +178,11 @@ TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
         QCborArray details;
         for (int j = 0; j < (kSaves - i) * 20; ++j)
             details.append(QStringLiteral("detail %1").arg(j));
-        saves.push_back(testing_support::start(clients.documents().set(
+        saves.push_back(cv::test::start(clients.documents().set(
             profile(), fields({{"selectedGenres", genres}, {"selectedDetails", details}, {"updatedAt", DocumentClient::serverTimestamp()}}),
             WriteMode::merge)));
     }
-    ASSERT_TRUE(testing_support::waitUntil(
+    ASSERT_TRUE(cv::test::waitUntil(
         [&] { return std::all_of(saves.begin(), saves.end(), [](const auto& save) { return save->finished; }); }, 30000));
     for (const auto& save : saves)
         EXPECT_TRUE(save->ok()) << save->describe();
@@ -194,12 +194,12 @@ TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
 TEST_F(NativeDocuments, SavesMadeBeforeASignOutAreStillWritten)
 {
     // The second save waits for the first; the reader signs out meanwhile.
-    const auto first = testing_support::start(
+    const auto first = cv::test::start(
         clients.documents().set(profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム")}}}), WriteMode::merge));
-    const auto second = testing_support::start(clients.documents().set(
+    const auto second = cv::test::start(clients.documents().set(
         profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("暮らし")}}}), WriteMode::merge));
-    const auto signOut = testing_support::start(clients.auth().signOut());
-    ASSERT_TRUE(testing_support::waitUntil([&] { return first->finished && second->finished && signOut->finished; }, 20000));
+    const auto signOut = cv::test::start(clients.auth().signOut());
+    ASSERT_TRUE(cv::test::waitUntil([&] { return first->finished && second->finished && signOut->finished; }, 20000));
     EXPECT_TRUE(first->ok()) << first->describe();
     EXPECT_TRUE(second->ok()) << second->describe();
     ASSERT_TRUE(signOut->ok()) << signOut->describe();

@@ -6,12 +6,12 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
-namespace native_test {
+namespace cv::test {
 
 enum class ProbeStore {
-    Inherited, // the test's credential store (the keychain tests' private one)
-    None,      // no D-Bus session: no credential store at all
-    NoSessionBus, // no session bus named at all; what else there is comes from the extra settings
+    inherited, // the test's credential store (the keychain tests' private one)
+    none,      // no D-Bus session: no credential store at all
+    noSessionBus, // no session bus named at all; what else there is comes from the extra settings
 };
 
 struct ProbeRun {
@@ -24,11 +24,11 @@ inline ProbeRun runProbe(const QStringList& arguments, ProbeStore store,
                          const QProcessEnvironment& extra = QProcessEnvironment())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (store == ProbeStore::None) {
+    if (store == ProbeStore::none) {
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/corvalind-no-bus"));
         environment.remove(QStringLiteral("DISPLAY"));
     }
-    if (store == ProbeStore::NoSessionBus)
+    if (store == ProbeStore::noSessionBus)
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     for (const QString& name : extra.keys())
         environment.insert(name, extra.value(name));
@@ -48,4 +48,4 @@ inline ProbeRun runProbe(const QStringList& arguments, ProbeStore store,
     return run;
 }
 
-} // namespace native_test
+} // namespace cv::test

@@ -1,6 +1,6 @@
 // The transport's bounds: no answer, no listener, a URL it will not use, and its end
 // while a call is under way.
-#include "support/TaskOutcome.h"
+#include <support/TaskOutcome.h>
 #include "SilentServer.h"
 
 #include "rest/RestTransport.h"
@@ -13,8 +13,8 @@
 using cv::cloud::native::RestRequest;
 using cv::cloud::native::RestResponse;
 using cv::cloud::native::RestTransport;
-using testing_support::finish;
-using native_test::SilentServer;
+using cv::test::finish;
+using cv::test::SilentServer;
 
 namespace {
 
@@ -78,10 +78,10 @@ TEST(RestTransport, ACallUnderWayWhenTheTransportGoesEndsAsCancelled)
 {
     SilentServer silent;
     auto transport = std::make_unique<RestTransport>(std::chrono::milliseconds(60000));
-    auto outcome = testing_support::start(transport->send(RestRequest::get(at(silent.port()))));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return silent.connections() == 1; }));
+    auto outcome = cv::test::start(transport->send(RestRequest::get(at(silent.port()))));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return silent.connections() == 1; }));
     transport.reset();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return outcome->finished; }));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return outcome->finished; }));
     EXPECT_EQ(outcome->describe(), "failed: cancelled");
 }
 

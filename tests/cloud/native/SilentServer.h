@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace native_test {
+namespace cv::test {
 
 class SilentServer {
 public:
@@ -58,4 +58,4 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
-} // namespace native_test
+} // namespace cv::test

@@ -1,6 +1,6 @@
 // The runner as a reader starts it: a copy of the program with its own data folder, so
 // each case chooses what data/app.so is.
-#include "support/EngineHarness.h"
+#include <support/EngineHarness.h>
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +86,7 @@ private:
 
 TEST(Runner, OpensTheWindowAt10By10With1280By720AndExitsZeroWhenItIsClosed)
 {
-    Installation installation(testing_support::fixtureAppPath());
+    Installation installation(cv::test::fixtureAppPath());
     const RunResult run = installation.run({}, true);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QLatin1String("shown 10 10 1280 720"))) << run.out.toStdString();
@@ -109,7 +109,7 @@ TEST_P(ScaledDesktop, OpensTheWindow1280By720InLogicalPixels)
     const ScaleCase& c = GetParam();
     if (c.desktopDpi && !qEnvironmentVariableIsSet("DISPLAY"))
         GTEST_SKIP() << "a desktop DPI needs X (the tests run under xvfb-run)";
-    Installation installation(testing_support::fixtureAppPath());
+    Installation installation(cv::test::fixtureAppPath());
     QProcessEnvironment env;
     if (c.scaleFactor)
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(c.scaleFactor));
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Runner, HandsTheArgumentsAfterTheProgramNameToTheEntryPoint)
 {
-    Installation installation(testing_support::fixtureAppPath());
+    Installation installation(cv::test::fixtureAppPath());
     const RunResult run = installation.run({QStringLiteral("--first"), QStringLiteral("two words"), QStringLiteral("日本語")}, true);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("arguments: --first|two words|日本語"))) << run.out.toStdString();
@@ -155,7 +155,7 @@ TEST_P(BrokenInstallation, ExitsOneWithOneLineSayingWhy)
 
 INSTANTIATE_TEST_SUITE_P(Data, BrokenInstallation,
                          ::testing::Values(BrokenCase{"noAppLibrary", QString(), "does not exist"},
-                                           BrokenCase{"noEntryPoint", testing_support::fixtureNoEntryPath(), "has no entry point"}),
+                                           BrokenCase{"noEntryPoint", cv::test::fixtureNoEntryPath(), "has no entry point"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -83,7 +83,7 @@ QString shortName(const QString& documentName)
 NativeError keptError(const WriteAttempt& attempt)
 {
     const NativeError error = attempt.error.value_or(NativeError(QStringLiteral("unavailable")));
-    const QString why = attempt.outcome == WriteAttempt::Outcome::NoReader
+    const QString why = attempt.outcome == WriteAttempt::Outcome::noReader
         ? QStringLiteral("The write is kept until its account is signed in again.")
         : QStringLiteral("The write is kept and sent again when the database answers.");
     return NativeError(error.code(), error.message() ? *error.message() + QLatin1Char(' ') + why : why);
@@ -290,9 +290,9 @@ QCoro::Task<> DocumentWriteQueue::run(std::shared_ptr<Lane> lane)
         try {
             attempt = co_await sender_(lane->uid, call, token);
         } catch (const NativeError& error) {
-            attempt = WriteAttempt{WriteAttempt::Outcome::Unreachable, error};
+            attempt = WriteAttempt{WriteAttempt::Outcome::unreachable, error};
         } catch (const std::exception& error) {
-            attempt = WriteAttempt{WriteAttempt::Outcome::Unreachable,
+            attempt = WriteAttempt{WriteAttempt::Outcome::unreachable,
                                    NativeError(QStringLiteral("internal"), QString::fromLocal8Bit(error.what()))};
         }
         // The queue is gone: nothing of it may be touched.
@@ -301,7 +301,7 @@ QCoro::Task<> DocumentWriteQueue::run(std::shared_ptr<Lane> lane)
         lane->inFlight = false;
         Entry head = std::move(lane->entries.front());
 
-        if (attempt.outcome == WriteAttempt::Outcome::Written) {
+        if (attempt.outcome == WriteAttempt::Outcome::written) {
             lane->entries.pop_front();
             lane->failures = 0;
             persist(*lane);
@@ -309,10 +309,10 @@ QCoro::Task<> DocumentWriteQueue::run(std::shared_ptr<Lane> lane)
             contactMade();
             continue;
         }
-        if (attempt.outcome == WriteAttempt::Outcome::Refused || !head.kept) {
+        if (attempt.outcome == WriteAttempt::Outcome::refused || !head.kept) {
             lane->entries.pop_front();
             persist(*lane);
-            if (head.announced || (lane->keepable && attempt.outcome != WriteAttempt::Outcome::Refused))
+            if (head.announced || (lane->keepable && attempt.outcome != WriteAttempt::Outcome::refused))
                 warn(QStringLiteral("a write of %1 is given up (%2).").arg(shortName(lane->documentName), describe(attempt.error)));
             finishAll(head.waiters, attempt.error);
             continue;

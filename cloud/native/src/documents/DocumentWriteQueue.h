@@ -27,12 +27,12 @@ class PendingWriteStore;
 // How one try to send a write ended.
 struct WriteAttempt {
     enum class Outcome {
-        Written,
-        Refused,     // the database will not take it: given up
-        Unreachable, // no answer, or one that says to try later
-        NoReader,    // no token of the write's account to send it with
+        written,
+        refused,     // the database will not take it: given up
+        unreachable, // no answer, or one that says to try later
+        noReader,    // no token of the write's account to send it with
     };
-    Outcome outcome = Outcome::Written;
+    Outcome outcome = Outcome::written;
     std::optional<NativeError> error;
 };
 

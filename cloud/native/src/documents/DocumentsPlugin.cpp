@@ -49,17 +49,17 @@ WriteAttempt attemptOf(const RestResponse& response, bool ofAnAccount)
         // Only the database's commit answer says the write was applied; anything else in a
         // 200 (a page of a proxy, a cut-off body) is not taken as written.
         if (response.json.isMap())
-            return WriteAttempt{Outcome::Written, std::nullopt};
-        return WriteAttempt{Outcome::Unreachable,
+            return WriteAttempt{Outcome::written, std::nullopt};
+        return WriteAttempt{Outcome::unreachable,
                             NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."))};
     }
     const NativeError failure = documentsFailure(response);
     const int status = response.httpStatus;
     if (!response.answered() || status == 408 || status == 429 || status >= 500)
-        return WriteAttempt{Outcome::Unreachable, failure};
+        return WriteAttempt{Outcome::unreachable, failure};
     if (status == 401 && ofAnAccount)
-        return WriteAttempt{Outcome::NoReader, failure};
-    return WriteAttempt{Outcome::Refused, failure};
+        return WriteAttempt{Outcome::noReader, failure};
+    return WriteAttempt{Outcome::refused, failure};
 }
 
 } // namespace
@@ -267,12 +267,12 @@ QCoro::Task<WriteAttempt> DocumentsPlugin::sendWrite(QString uid, CommitCall cal
         if (!self)
             throw cancelled();
         if (current.failure && current.failure->code() == QLatin1String("unavailable"))
-            co_return WriteAttempt{Outcome::Unreachable, current.failure};
+            co_return WriteAttempt{Outcome::unreachable, current.failure};
         if (idTokenOwner(current.token) == uid) {
             token = current.token;
             tokenIsCurrent = true;
         } else if (idTokenOwner(tokenWhenMade) != uid) {
-            co_return WriteAttempt{Outcome::NoReader, NativeError(QStringLiteral("unauthenticated"),
+            co_return WriteAttempt{Outcome::noReader, NativeError(QStringLiteral("unauthenticated"),
                                                                   QStringLiteral("The write's account is not signed in."))};
         }
     }
@@ -290,7 +290,7 @@ QCoro::Task<WriteAttempt> DocumentsPlugin::sendWrite(QString uid, CommitCall cal
     if (!self)
         throw cancelled();
     if (unreachable)
-        co_return WriteAttempt{Outcome::Unreachable, unreachable};
+        co_return WriteAttempt{Outcome::unreachable, unreachable};
     co_return attemptOf(response, !uid.isEmpty());
 }
 

@@ -42,7 +42,7 @@ public:
             http.setRawHeader("Authorization", "Bearer " + request.bearerToken.toUtf8());
 
         QNetworkReply* reply =
-            request.method == RestRequest::Method::Get ? network_.get(http) : network_.post(http, request.body);
+            request.method == RestRequest::Method::get ? network_.get(http) : network_.post(http, request.body);
         auto timedOut = std::make_shared<bool>(false);
         auto* timer = new QTimer(reply);
         timer->setSingleShot(true);

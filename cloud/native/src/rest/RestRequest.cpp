@@ -5,7 +5,7 @@ namespace cv::cloud::native {
 RestRequest RestRequest::get(QUrl url, QString bearerToken)
 {
     RestRequest request;
-    request.method = Method::Get;
+    request.method = Method::get;
     request.url = std::move(url);
     request.bearerToken = std::move(bearerToken);
     return request;
@@ -14,7 +14,7 @@ RestRequest RestRequest::get(QUrl url, QString bearerToken)
 RestRequest RestRequest::postJson(QUrl url, QByteArray json, QString bearerToken)
 {
     RestRequest request;
-    request.method = Method::Post;
+    request.method = Method::post;
     request.url = std::move(url);
     request.body = std::move(json);
     request.contentType = "application/json";
@@ -25,7 +25,7 @@ RestRequest RestRequest::postJson(QUrl url, QByteArray json, QString bearerToken
 RestRequest RestRequest::postForm(QUrl url, QByteArray form)
 {
     RestRequest request;
-    request.method = Method::Post;
+    request.method = Method::post;
     request.url = std::move(url);
     request.body = std::move(form);
     request.contentType = "application/x-www-form-urlencoded";

@@ -8,9 +8,9 @@ namespace cv::cloud::native {
 
 // One HTTP call of a REST protocol, as the transport sends it.
 struct RestRequest {
-    enum class Method { Get, Post };
+    enum class Method { get, post };
 
-    Method method = Method::Get;
+    Method method = Method::get;
     QUrl url;
     QByteArray body;
     QByteArray contentType;

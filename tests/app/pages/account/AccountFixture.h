@@ -14,7 +14,7 @@ protected:
     template<typename T = QWidget>
     T* part(const char* objectName) const
     {
-        T* found = testing_support::findByName<T>(app.get(), QString::fromLatin1(objectName));
+        T* found = cv::test::findByName<T>(app.get(), QString::fromLatin1(objectName));
         EXPECT_NE(found, nullptr) << objectName;
         return found;
     }
@@ -54,7 +54,7 @@ protected:
 
     void chooseMode(const char* mode)
     {
-        ASSERT_TRUE(testing_support::click(control(mode))) << mode;
+        ASSERT_TRUE(cv::test::click(control(mode))) << mode;
     }
 
     void chooseLanguage(briefing::AppLanguage language)

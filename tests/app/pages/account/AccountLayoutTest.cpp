@@ -53,14 +53,14 @@ TEST_F(AccountFixture, CompactLayoutTightensTheGapsAndKeepsTheTexts)
         QWidget* b = part<QWidget>(lower);
         return b->mapTo(app.get(), QPoint(0, 0)).y() - a->mapTo(app.get(), QPoint(0, a->height())).y();
     };
-    const QStringList texts = testing_support::visibleTexts(app.get());
+    const QStringList texts = cv::test::visibleTexts(app.get());
     const int normalTop = cardTop();
     const int normalGap = gap("account-fields", "account-send");
     app->resize(1280, 72 + 500);
     settle();
     EXPECT_LT(cardTop(), normalTop);
     EXPECT_LT(gap("account-fields", "account-send"), normalGap);
-    EXPECT_EQ(testing_support::visibleTexts(app.get()), texts);
+    EXPECT_EQ(cv::test::visibleTexts(app.get()), texts);
 }
 
 // ---- The language block: beside the modes from a content width of 580 ----
@@ -73,7 +73,7 @@ struct WidthCase {
 
 class ContentWidth : public ::testing::TestWithParam<WidthCase> {
 protected:
-    testing_support::VirtualClock clock;
+    cv::test::VirtualClock clock;
 };
 
 TEST_P(ContentWidth, PlacesTheLanguageBlock)
@@ -86,7 +86,7 @@ TEST_P(ContentWidth, PlacesTheLanguageBlock)
     ASSERT_EQ(briefing::pageColumn(pageWidth, 1040).contentWidth, c.contentWidth);
     page.resize(pageWidth, 900);
     page.show();
-    testing_support::settle();
+    cv::test::settle();
 
     auto* create = page.findChild<briefing::AccountModeButton*>(QStringLiteral("account-mode-create"));
     auto* login = page.findChild<briefing::AccountModeButton*>(QStringLiteral("account-mode-login"));
@@ -125,7 +125,7 @@ TEST(AccountModeButtonLabel, IsCutWithAnEllipsisWhenNarrow)
     EXPECT_EQ(button.sizeHint().height(), 44);
     // The full label stays the button's text and accessible name.
     button.resize(60, 44);
-    EXPECT_EQ(testing_support::caption(&button), QStringLiteral("A rather long label for a mode"));
+    EXPECT_EQ(cv::test::caption(&button), QStringLiteral("A rather long label for a mode"));
     EXPECT_EQ(button.accessibleName(), QStringLiteral("A rather long label for a mode"));
 }
 

@@ -15,8 +15,8 @@ using briefing::AppLanguage;
 using briefing::Screen;
 using cv::cloud::AuthError;
 using cv::cloud::CloudError;
-using testing_support::caption;
-using testing_support::click;
+using cv::test::caption;
+using cv::test::click;
 
 namespace {
 
@@ -217,14 +217,14 @@ TEST_F(AccountPageTest, ErrorLineSurvivesASuccessfulLoginAndALanguageChange)
     chooseLanguage(AppLanguage::en);
     EXPECT_EQ(shownError(), kWrongJa);
     EXPECT_EQ(caption(loginButton()), QStringLiteral("Log in and continue"));
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("LOG IN")));
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("Login is a demo. Your entries are not saved.")));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("LOG IN")));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("Login is a demo. Your entries are not saved.")));
 }
 
 TEST_F(AccountPageTest, AFailureTakesTheLanguageCurrentWhenItArrives)
 {
     fillIn(QStringLiteral("reader@example.com"), QStringLiteral("30"), QStringLiteral("123"));
-    testing_support::Gate gate;
+    cv::test::Gate gate;
     auth.holdNext(QStringLiteral("createUser"), gate);
     auth.failNext(QStringLiteral("createUser"), AuthError(QStringLiteral("weak-password")));
     ASSERT_TRUE(click(sendButton()));
@@ -259,20 +259,20 @@ TEST_F(AccountPageTest, PressingTheSelectedModeClearsTheErrorLineAndNothingElse)
 TEST_F(AccountPageTest, SwitchingModesShowsEachFormAndKeepsTheAgeText)
 {
     fillIn(QStringLiteral("reader@example.com"), QStringLiteral("30"), QStringLiteral("secret"));
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("アカウント作成")));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("アカウント作成")));
     EXPECT_TRUE(age()->isVisibleTo(app.get()));
 
     chooseMode("account-mode-login");
     EXPECT_FALSE(age()->isVisibleTo(app.get()));
-    EXPECT_FALSE(testing_support::showsText(app.get(), QStringLiteral("年齢")));
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("ログイン")));
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("ログインはデモです。入力内容は保存されません。")));
+    EXPECT_FALSE(cv::test::showsText(app.get(), QStringLiteral("年齢")));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("ログイン")));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("ログインはデモです。入力内容は保存されません。")));
 
     chooseMode("account-mode-create");
     EXPECT_TRUE(age()->isVisibleTo(app.get()));
     EXPECT_EQ(age()->text(), QStringLiteral("30"));
     EXPECT_EQ(email()->text(), QStringLiteral("reader@example.com"));
-    EXPECT_TRUE(testing_support::showsText(app.get(), QStringLiteral("登録はデモです。入力内容は保存されません。")));
+    EXPECT_TRUE(cv::test::showsText(app.get(), QStringLiteral("登録はデモです。入力内容は保存されません。")));
 }
 
 // ---- Sending and the countdown ----
@@ -341,7 +341,7 @@ TEST_F(AccountPageTest, WhileASendIsUnderWayOnlyTheSendButtonIsBusy)
     ASSERT_EQ(shownError(), kWrongJa);
 
     chooseMode("account-mode-create");
-    testing_support::Gate gate;
+    cv::test::Gate gate;
     auth.holdNext(QStringLiteral("createUser"), gate);
     auth.failNext(QStringLiteral("createUser"), AuthError(QStringLiteral("too-many-requests")));
     ASSERT_TRUE(click(sendButton()));
@@ -374,8 +374,8 @@ TEST_F(AccountPageTest, LoginHasNoBusyStateAndTheLastFailureWins)
     const QString earlier = QStringLiteral("メールアドレスの形式を確認してください。");
     ASSERT_EQ(shownError(), earlier);
 
-    testing_support::Gate first;
-    testing_support::Gate second;
+    cv::test::Gate first;
+    cv::test::Gate second;
     auth.holdNext(QStringLiteral("signIn"), first);
     auth.holdNext(QStringLiteral("signIn"), second);
     auth.failNext(QStringLiteral("signIn"), AuthError(QStringLiteral("network-request-failed")));
@@ -510,11 +510,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AccountPageTest, ACallUnderWayWhenThePageGoesEndsWithoutTouchingIt)
 {
     fillIn(QStringLiteral("reader@example.com"), QStringLiteral("30"), QStringLiteral("secret"));
-    testing_support::Gate sendGate;
+    cv::test::Gate sendGate;
     auth.holdNext(QStringLiteral("createUser"), sendGate);
     ASSERT_TRUE(click(sendButton()));
     chooseMode("account-mode-login");
-    testing_support::Gate loginGate;
+    cv::test::Gate loginGate;
     auth.holdNext(QStringLiteral("signIn"), loginGate);
     auth.failNext(QStringLiteral("signIn"), AuthError(QStringLiteral("wrong-password")));
     ASSERT_TRUE(click(loginButton()));

@@ -29,21 +29,21 @@ TEST_P(AccountScreenshots, SavesTheScreen)
     if (c.compact)
         app->resize(1280, 72 + 520);
     state().setLanguage(c.language);
-    ASSERT_TRUE(testing_support::click(control(c.mode == std::string("create") ? "account-mode-create" : "account-mode-login")));
-    auto* email = testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-email"));
+    ASSERT_TRUE(cv::test::click(control(c.mode == std::string("create") ? "account-mode-create" : "account-mode-login")));
+    auto* email = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-email"));
     QTest::keyClicks(email, QStringLiteral("reader@example.com"));
-    QTest::keyClicks(testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-age")), QStringLiteral("34"));
-    QTest::keyClicks(testing_support::findByName<QLineEdit>(app.get(), QStringLiteral("account-password")),
+    QTest::keyClicks(cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-age")), QStringLiteral("34"));
+    QTest::keyClicks(cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-password")),
                      QStringLiteral("secret"));
     if (c.mode == std::string("login")) {
         auth.failNext(QStringLiteral("signIn"), cv::cloud::AuthError(QStringLiteral("wrong-password")));
-        ASSERT_TRUE(testing_support::click(control("account-login")));
+        ASSERT_TRUE(cv::test::click(control("account-login")));
     }
     settle();
     const QString name = QStringLiteral("account-%1-%2%3")
                              .arg(QString::fromLatin1(c.mode), briefing::languageName(c.language),
                                   c.compact ? QStringLiteral("-compact") : QString());
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), name).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), name).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -53,12 +53,12 @@ protected:
             .pendingAge = age,
             .pendingPassword = password,
         });
-        testing_support::settle();
+        cv::test::settle();
     }
 
     ConfirmationRow* row(const char* name) const
     {
-        return testing_support::findByName<ConfirmationRow>(&page, QString::fromLatin1(name));
+        return cv::test::findByName<ConfirmationRow>(&page, QString::fromLatin1(name));
     }
 
     AppLanguage language = AppLanguage::ja;
@@ -104,7 +104,7 @@ TEST_F(ConfirmationPageTest, ShowsTheDetailsAsEnteredInEitherLanguage)
         SCOPED_TRACE(c.captions.first().toStdString());
         language = c.language;
         feed();
-        const QStringList shown = testing_support::visibleTexts(&page);
+        const QStringList shown = cv::test::visibleTexts(&page);
         for (const QString& text : c.texts)
             EXPECT_TRUE(shown.contains(text)) << text.toStdString();
         EXPECT_EQ(row("confirmation-email")->caption(), c.captions[0]);
@@ -122,15 +122,15 @@ TEST_F(ConfirmationPageTest, ShowsTheDetailsAsEnteredInEitherLanguage)
 TEST_F(ConfirmationPageTest, TheSelectorSwitchesEveryTextAtOnce)
 {
     auto* selector = page.findChild<briefing::LanguageSelector*>();
-    ASSERT_TRUE(testing_support::click(selector->segment(AppLanguage::en)));
+    ASSERT_TRUE(cv::test::click(selector->segment(AppLanguage::en)));
     EXPECT_EQ(languageChanges, 1);
     EXPECT_TRUE(selector->segment(AppLanguage::en)->isChecked());
     EXPECT_FALSE(selector->segment(AppLanguage::ja)->isChecked());
-    const QStringList shown = testing_support::visibleTexts(&page);
+    const QStringList shown = cv::test::visibleTexts(&page);
     EXPECT_TRUE(shown.contains(QStringLiteral("Create your account")));
     EXPECT_FALSE(shown.contains(QStringLiteral("アカウントを作成")));
     EXPECT_EQ(row("confirmation-email")->caption(), QStringLiteral("Email address"));
-    auto* cont = testing_support::findByName<QAbstractButton>(&page, QStringLiteral("confirmation-continue"));
+    auto* cont = cv::test::findByName<QAbstractButton>(&page, QStringLiteral("confirmation-continue"));
     EXPECT_EQ(cont->accessibleName(), QStringLiteral("Create account and continue"));
 }
 
@@ -184,10 +184,10 @@ TEST_F(ConfirmationPageTest, AShortValueStandsAtTheRightEndOfItsRow)
 
 TEST_F(ConfirmationPageTest, BothButtonsAreAlwaysEnabledAndCallTheirActions)
 {
-    auto* back = testing_support::findByName<QAbstractButton>(&page, QStringLiteral("confirmation-back"));
-    auto* cont = testing_support::findByName<QAbstractButton>(&page, QStringLiteral("confirmation-continue"));
-    ASSERT_TRUE(testing_support::click(back));
-    ASSERT_TRUE(testing_support::click(cont));
+    auto* back = cv::test::findByName<QAbstractButton>(&page, QStringLiteral("confirmation-back"));
+    auto* cont = cv::test::findByName<QAbstractButton>(&page, QStringLiteral("confirmation-continue"));
+    ASSERT_TRUE(cv::test::click(back));
+    ASSERT_TRUE(cv::test::click(cont));
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(continues, 1);
 }

@@ -23,7 +23,7 @@ TEST_P(ConfirmationScreen, Screenshot)
     settle();
     EXPECT_TRUE(control("confirmation-continue")->isVisible());
     EXPECT_FALSE(
-        testing_support::saveScreenshot(app.get(), QStringLiteral("confirmation-") + (language == AppLanguage::ja ? "ja" : "en"))
+        cv::test::saveScreenshot(app.get(), QStringLiteral("confirmation-") + (language == AppLanguage::ja ? "ja" : "en"))
             .isEmpty());
 }
 
@@ -42,7 +42,7 @@ TEST_F(ShellFixture, ConfirmationColumnIsAtMost620WideAndCentred)
         EXPECT_EQ(inWindow.width(), c.columnWidth) << c.windowWidth;
         EXPECT_NEAR(inWindow.center().x(), app->rect().center().x(), 1) << c.windowWidth;
         EXPECT_EQ(control("confirmation-back")->mapTo(app.get(), QPoint(0, 0)).x(), inWindow.left()) << c.windowWidth;
-        const auto* english = testing_support::findByName<QWidget>(page(Screen::confirmation), QStringLiteral("language-en"));
+        const auto* english = cv::test::findByName<QWidget>(page(Screen::confirmation), QStringLiteral("language-en"));
         EXPECT_EQ(english->mapTo(app.get(), QPoint(english->width(), 0)).x(), inWindow.right() + 1) << c.windowWidth;
     }
 }

@@ -23,26 +23,26 @@ protected:
 
     void press(const char* name)
     {
-        ASSERT_TRUE(testing_support::click(control(name))) << name << " is missing, hidden or disabled";
+        ASSERT_TRUE(cv::test::click(control(name))) << name << " is missing, hidden or disabled";
         settle();
     }
 
     QString label(const char* name) const
     {
-        const auto* found = testing_support::findByName<QLabel>(feed(), QString::fromLatin1(name));
+        const auto* found = cv::test::findByName<QLabel>(feed(), QString::fromLatin1(name));
         return found ? found->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
     }
 
     bool shown(const char* name) const
     {
-        const auto* found = testing_support::findByName<QWidget>(feed(), QString::fromLatin1(name));
+        const auto* found = cv::test::findByName<QWidget>(feed(), QString::fromLatin1(name));
         return found && found->isVisibleTo(feed());
     }
 
     // The invitation's heading and card, when shown, and whether both follow the last card.
     bool invitationFollowsTheLastCard() const
     {
-        auto* title = testing_support::findByName<briefing::SectionTitle>(feed(), QStringLiteral("feed-invitation-title"));
+        auto* title = cv::test::findByName<briefing::SectionTitle>(feed(), QStringLiteral("feed-invitation-title"));
         QWidget* card = control("feed-explore-plus")->parentWidget();
         if (!title->isVisibleTo(feed()) || !card->isVisibleTo(feed()))
             return false;
@@ -77,12 +77,12 @@ TEST_F(FeedInTheShell, FreeViewInEnglish)
                                                 "Museum opens a special exhibition of historical materials"}));
 
     EXPECT_TRUE(invitationFollowsTheLastCard());
-    EXPECT_TRUE(testing_support::showsText(feed(), QStringLiteral("Corvalind+")));
-    EXPECT_TRUE(testing_support::showsText(feed(), QStringLiteral("Go deeper, your way")));
+    EXPECT_TRUE(cv::test::showsText(feed(), QStringLiteral("Corvalind+")));
+    EXPECT_TRUE(cv::test::showsText(feed(), QStringLiteral("Go deeper, your way")));
     EXPECT_EQ(label("feed-invitation-heading"), QStringLiteral("Add detailed preferences"));
     EXPECT_EQ(label("feed-invitation-text"), QStringLiteral("Free includes three detailed preferences. Corvalind+ adds unlimited "
                                                             "preferences, a three-day recap, and saved stories."));
-    EXPECT_EQ(testing_support::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
+    EXPECT_EQ(cv::test::caption(control("feed-explore-plus")), QStringLiteral("Explore Corvalind+"));
 }
 
 TEST_F(FeedInTheShell, PreviewInJapanese)
@@ -94,9 +94,9 @@ TEST_F(FeedInTheShell, PreviewInJapanese)
     EXPECT_EQ(control("feed-settings")->toolTip(), QStringLiteral("設定"));
     EXPECT_EQ(control("feed-settings")->accessibleName(), QStringLiteral("設定"));
     EXPECT_TRUE(shown("plan-preview-pill"));
-    EXPECT_TRUE(testing_support::showsText(feed(), QStringLiteral("Corvalind+を体験中　詳細設定は無制限です")));
+    EXPECT_TRUE(cv::test::showsText(feed(), QStringLiteral("Corvalind+を体験中　詳細設定は無制限です")));
     ASSERT_TRUE(control("preview-pill-free-view")->isVisibleTo(feed()));
-    EXPECT_EQ(testing_support::caption(control("preview-pill-free-view")), QStringLiteral("Freeに戻す"));
+    EXPECT_EQ(cv::test::caption(control("preview-pill-free-view")), QStringLiteral("Freeに戻す"));
 
     const std::vector<ShownGroup> groups = shownGroups(feed());
     ASSERT_EQ(groups.size(), 3u);
@@ -120,8 +120,8 @@ TEST_F(FeedInTheShell, TheJapaneseFreeViewNamesTheSameDate)
     EXPECT_EQ(label("feed-invitation-text"),
               QStringLiteral("詳細設定は3個まで無料。4個目以降の無制限設定・3日間の振り返り・記事保存はCorvalind+です。"
                              "制作中のデモとして内容を確認できます。"));
-    EXPECT_TRUE(testing_support::showsText(feed(), QStringLiteral("もっと深く、自分のために")));
-    EXPECT_EQ(testing_support::caption(control("feed-explore-plus")), QStringLiteral("Corvalind+の内容を見る"));
+    EXPECT_TRUE(cv::test::showsText(feed(), QStringLiteral("もっと深く、自分のために")));
+    EXPECT_EQ(cv::test::caption(control("feed-explore-plus")), QStringLiteral("Corvalind+の内容を見る"));
 }
 
 TEST_F(FeedInTheShell, FreeViewOnThePillShowsTenStoriesAtOnceAndSavesNothing)
@@ -149,7 +149,7 @@ TEST_F(FeedInTheShell, ALanguageChangeOnTheSettingsPageRelabelsEveryCardAndKeeps
     press("feed-settings");
     auto* selector = page(Screen::settings)->findChild<briefing::LanguageSelector*>();
     ASSERT_NE(selector, nullptr);
-    ASSERT_TRUE(testing_support::click(selector->segment(AppLanguage::en)));
+    ASSERT_TRUE(cv::test::click(selector->segment(AppLanguage::en)));
     settle();
     press("settings-back");
     ASSERT_EQ(currentScreen(), static_cast<int>(Screen::feed));
@@ -208,7 +208,7 @@ TEST_F(FeedWithAReader, WeatherAndNotificationsStayOnThroughLogoutAndLoginAndAre
     press("feed-notification-tile");
     expectBothOn();
     // Another tap on the tile that is on changes nothing.
-    EXPECT_FALSE(testing_support::click(control("feed-notification-tile")));
+    EXPECT_FALSE(cv::test::click(control("feed-notification-tile")));
     expectBothOn();
 
     briefing::runDetached(state().logout(), QStringLiteral("test logout"));

@@ -16,7 +16,7 @@
 
 using briefing::AppLanguage;
 using briefing::FeedPage;
-using testing_support::settle;
+using cv::test::settle;
 
 namespace {
 
@@ -42,11 +42,11 @@ protected:
 
     QAbstractButton* control(const char* name) const
     {
-        return testing_support::findByName<QAbstractButton>(&page, QString::fromLatin1(name));
+        return cv::test::findByName<QAbstractButton>(&page, QString::fromLatin1(name));
     }
     QString label(const char* name) const
     {
-        const auto* found = testing_support::findByName<QLabel>(&page, QString::fromLatin1(name));
+        const auto* found = cv::test::findByName<QLabel>(&page, QString::fromLatin1(name));
         return found ? found->text() : QString();
     }
 
@@ -70,7 +70,7 @@ protected:
 TEST_F(FeedPageFixture, TheTileAsksOnceWhileOffAndTakesNoTapsOnceOn)
 {
     build(AppLanguage::en, false, false, false);
-    auto* tile = testing_support::findByName<briefing::NotificationTile>(&page, QStringLiteral("feed-notification-tile"));
+    auto* tile = cv::test::findByName<briefing::NotificationTile>(&page, QStringLiteral("feed-notification-tile"));
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(label("notification-title"), QStringLiteral("Enable morning briefing notifications"));
     EXPECT_EQ(label("notification-text"), QStringLiteral("Allow notifications for the 6:00 AM briefing"));
@@ -125,24 +125,24 @@ TEST_F(FeedPageFixture, TheWeatherCardOffersAllowUntilItShowsTheFixedWeather)
         ASSERT_NE(allow, nullptr);
         EXPECT_EQ(allow->isVisibleTo(&page), c.button != nullptr);
         if (c.button) {
-            EXPECT_EQ(testing_support::caption(allow), QString::fromUtf16(c.button));
+            EXPECT_EQ(cv::test::caption(allow), QString::fromUtf16(c.button));
             EXPECT_EQ(allow->accessibleName(), QString::fromUtf16(c.button));
         }
     }
     build(AppLanguage::en, false, false, false);
-    ASSERT_TRUE(testing_support::click(control("weather-allow")));
+    ASSERT_TRUE(cv::test::click(control("weather-allow")));
     EXPECT_EQ(calls, (Calls{0, 0, 1, 0, 0}));
 }
 
 TEST_F(FeedPageFixture, EachControlCallsItsOwnAction)
 {
     build(AppLanguage::en, false, false, true);
-    ASSERT_TRUE(testing_support::click(control("preview-pill-free-view")));
+    ASSERT_TRUE(cv::test::click(control("preview-pill-free-view")));
     EXPECT_EQ(calls, (Calls{1, 0, 0, 0, 0}));
-    ASSERT_TRUE(testing_support::click(control("feed-settings")));
+    ASSERT_TRUE(cv::test::click(control("feed-settings")));
     EXPECT_EQ(calls, (Calls{1, 0, 0, 0, 1}));
     build(AppLanguage::en, false, false, false);
-    ASSERT_TRUE(testing_support::click(control("feed-explore-plus")));
+    ASSERT_TRUE(cv::test::click(control("feed-explore-plus")));
     EXPECT_EQ(calls, (Calls{1, 0, 0, 1, 1}));
 }
 

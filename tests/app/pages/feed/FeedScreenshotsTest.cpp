@@ -37,7 +37,7 @@ TEST_P(FeedScreenshots, WholeFeed)
     showWholeColumn();
     const QString name = QStringLiteral("feed-%1-%2").arg(preview ? QStringLiteral("preview") : QStringLiteral("free"),
                                                           briefing::languageName(language));
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), name).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), name).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, FeedScreenshots,

@@ -16,7 +16,7 @@
 using briefing::AppLanguage;
 using briefing::NewsCard;
 using briefing::NewsGrid;
-using testing_support::settle;
+using cv::test::settle;
 
 namespace {
 

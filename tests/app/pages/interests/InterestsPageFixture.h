@@ -44,7 +44,7 @@ protected:
     template<typename T = QWidget>
     T* part(const char* objectName) const
     {
-        return testing_support::findByName<T>(interests(), QString::fromLatin1(objectName));
+        return cv::test::findByName<T>(interests(), QString::fromLatin1(objectName));
     }
 
     bool shows(const char* objectName) const
@@ -65,7 +65,7 @@ protected:
     briefing::TopicTile* tile(const char* caption) const
     {
         for (briefing::TopicTile* tile : part<briefing::TopicGrid>("topic-grid")->tiles()) {
-            if (testing_support::caption(tile) == utf8(caption))
+            if (cv::test::caption(tile) == utf8(caption))
                 return tile;
         }
         return nullptr;
@@ -81,14 +81,14 @@ protected:
     {
         QStringList list;
         for (const briefing::ChoiceChip* chip : chips)
-            list << testing_support::caption(chip);
+            list << cv::test::caption(chip);
         return list;
     }
 
     briefing::ChoiceChip* chip(const char* row, const char* caption) const
     {
         for (briefing::ChoiceChip* chip : chips(row)) {
-            if (testing_support::caption(chip) == utf8(caption))
+            if (cv::test::caption(chip) == utf8(caption))
                 return chip;
         }
         return nullptr;
@@ -99,7 +99,7 @@ protected:
 
     void tap(QAbstractButton* button, const char* what)
     {
-        ASSERT_TRUE(testing_support::click(button)) << what;
+        ASSERT_TRUE(cv::test::click(button)) << what;
         settle();
     }
     void tapTile(const char* caption) { tap(tile(caption), caption); }

@@ -29,9 +29,9 @@ TEST_F(InterestsPageTest, AtFirstSightNothingIsOpen)
     EXPECT_TRUE(shows("interests-view-news"));
     EXPECT_TRUE(shows("interests-skip"));
     for (const briefing::TopicTile* tile : part<briefing::TopicGrid>("topic-grid")->tiles())
-        EXPECT_FALSE(tile->isOn()) << testing_support::caption(tile).toStdString();
+        EXPECT_FALSE(tile->isOn()) << cv::test::caption(tile).toStdString();
 
-    const QStringList texts = testing_support::visibleTexts(interests());
+    const QStringList texts = cv::test::visibleTexts(interests());
     for (const char* text : {"自分の好みを登録", "気になるニュースを、\n先に届ける", "ジャンルを選んでください。あとからいつでも変えられます。",
                              "ニュースの準備", "ジャンル", "分野", "詳しく", "ゲーム", "AI・PC", "スポーツ", "エンタメ", "お金・将来", "暮らし",
                              "ぴったりなものがない場合", "各ジャンル内の「その他」から、好きな名前を入力できます。"})
@@ -258,7 +258,7 @@ TEST_F(InterestsPageTest, ShowsEnglishLabelsOnTilesAndChips)
     setLanguage(AppLanguage::en);
     QStringList tiles;
     for (const briefing::TopicTile* tile : part<briefing::TopicGrid>("topic-grid")->tiles())
-        tiles << testing_support::caption(tile);
+        tiles << cv::test::caption(tile);
     EXPECT_EQ(tiles, utf8List({"Games", "AI & Tech", "Sports", "Entertainment", "Money & Future", "Life"}));
     tapTile("AI & Tech");
     tapArea("Programming");
@@ -338,20 +338,20 @@ TEST_F(InterestsPageTest, TheLimitSheetIsAModalDialogOverTheWindow)
     choose("ゲーム", "PCゲーム", {"Steam"});
     ASSERT_TRUE(sheetOpen());
     briefing::LimitSheet* sheet = interests()->limitSheet();
-    EXPECT_TRUE(testing_support::showsText(sheet, utf8("＋ 詳細設定を追加")));
-    EXPECT_TRUE(testing_support::showsText(sheet, utf8("Freeでは詳細設定を3個選べます。4個目からは無制限で追加できます。")));
-    EXPECT_EQ(testing_support::caption(control("limit-sheet-close")), utf8("閉じる"));
-    EXPECT_EQ(testing_support::caption(control("limit-sheet-unlimited")), utf8("🔒 無制限はCorvalind+"));
+    EXPECT_TRUE(cv::test::showsText(sheet, utf8("＋ 詳細設定を追加")));
+    EXPECT_TRUE(cv::test::showsText(sheet, utf8("Freeでは詳細設定を3個選べます。4個目からは無制限で追加できます。")));
+    EXPECT_EQ(cv::test::caption(control("limit-sheet-close")), utf8("閉じる"));
+    EXPECT_EQ(cv::test::caption(control("limit-sheet-unlimited")), utf8("🔒 無制限はCorvalind+"));
     setLanguage(AppLanguage::en);
     ASSERT_TRUE(sheetOpen());
     EXPECT_EQ(sheet->parentWidget(), app.get());
     EXPECT_EQ(sheet->geometry(), app->rect());
     EXPECT_EQ(sheet->panel()->geometry().bottom(), app->rect().bottom());
-    EXPECT_TRUE(testing_support::showsText(sheet, QStringLiteral("+ Add a detailed preference")));
-    EXPECT_TRUE(testing_support::showsText(
+    EXPECT_TRUE(cv::test::showsText(sheet, QStringLiteral("+ Add a detailed preference")));
+    EXPECT_TRUE(cv::test::showsText(
         sheet, QStringLiteral("Free includes up to three detailed preferences. Add unlimited preferences from the fourth one onward.")));
-    EXPECT_EQ(testing_support::caption(control("limit-sheet-close")), QStringLiteral("Close"));
-    EXPECT_EQ(testing_support::caption(control("limit-sheet-unlimited")), QStringLiteral("🔒 Unlimited with Corvalind+"));
+    EXPECT_EQ(cv::test::caption(control("limit-sheet-close")), QStringLiteral("Close"));
+    EXPECT_EQ(cv::test::caption(control("limit-sheet-unlimited")), QStringLiteral("🔒 Unlimited with Corvalind+"));
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(sheet);
     ASSERT_NE(accessible, nullptr);
@@ -418,10 +418,10 @@ TEST_P(SetupSwitches, ShowThatTheyAreOnAndCannotBePressedAgain)
 {
     GetParam().enable(state());
     QAbstractButton* button = control(GetParam().control);
-    EXPECT_EQ(testing_support::caption(button), utf8(GetParam().japanese));
+    EXPECT_EQ(cv::test::caption(button), utf8(GetParam().japanese));
     EXPECT_FALSE(button->isEnabled());
     setLanguage(AppLanguage::en);
-    EXPECT_EQ(testing_support::caption(button), utf8(GetParam().english));
+    EXPECT_EQ(cv::test::caption(button), utf8(GetParam().english));
     EXPECT_EQ(button->accessibleName(), utf8(GetParam().english));
 }
 
@@ -434,20 +434,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InterestsPageTest, ThePlanNoteFollowsThePreview)
 {
-    EXPECT_TRUE(testing_support::showsText(interests(), utf8("Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。")));
+    EXPECT_TRUE(cv::test::showsText(interests(), utf8("Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。")));
     setPreview(true);
-    EXPECT_TRUE(testing_support::showsText(interests(), utf8("Corvalind+の体験表示中です。詳細設定は無制限です。")));
-    EXPECT_EQ(testing_support::caption(control("interests-plan-note-button")), utf8("Free表示に戻す"));
+    EXPECT_TRUE(cv::test::showsText(interests(), utf8("Corvalind+の体験表示中です。詳細設定は無制限です。")));
+    EXPECT_EQ(cv::test::caption(control("interests-plan-note-button")), utf8("Free表示に戻す"));
 }
 
 TEST_F(InterestsPageTest, TheFreeLimitCardLeadsToThePlanPage)
 {
     edit([](auto& s) { s.selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"})); });
     setLanguage(AppLanguage::en);
-    EXPECT_TRUE(testing_support::showsText(interests(),
+    EXPECT_TRUE(cv::test::showsText(interests(),
                                            QStringLiteral("You have used all three Free detailed preferences. Add a fourth with Corvalind+.")));
     QAbstractButton* viewPlus = control("limit-card-view-plus");
-    EXPECT_EQ(testing_support::caption(viewPlus), QStringLiteral("View Plus"));
+    EXPECT_EQ(cv::test::caption(viewPlus), QStringLiteral("View Plus"));
     tap(viewPlus, "View Plus");
     EXPECT_EQ(state().screen(), Screen::plus);
     EXPECT_EQ(state().plusReturnScreen(), Screen::interests);
@@ -493,20 +493,20 @@ TEST_F(InterestsScreenshots, FreePreviewAndLimitSheetInBothLanguages)
         tapDetail(language == AppLanguage::ja ? "海外サッカー" : "International soccer");
         auto* scroll = interests()->findChild<QScrollArea*>();
         scroll->ensureWidgetVisible(part("interests-step-details"), 0, 120);
-        EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("interests-free-") + suffix).isEmpty());
+        EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("interests-free-") + suffix).isEmpty());
 
         tapDetail(language == AppLanguage::ja ? "Jリーグ" : "J.League");
         tapArea(language == AppLanguage::ja ? "野球" : "Baseball");
         tapDetail("MLB");
         ASSERT_TRUE(sheetOpen());
-        EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("interests-limit-sheet-") + suffix).isEmpty());
+        EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("interests-limit-sheet-") + suffix).isEmpty());
         tap(control("limit-sheet-close"), "close");
 
         setPreview(true);
         tapDetail("MLB");
         tapDetail(language == AppLanguage::ja ? "プロ野球" : "Pro baseball");
         scroll->verticalScrollBar()->setValue(0);
-        EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("interests-preview-") + suffix).isEmpty());
+        EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("interests-preview-") + suffix).isEmpty());
         // Back to the first sight for the next language.
         tapTile(language == AppLanguage::ja ? "スポーツ" : "Sports");
     }

@@ -94,16 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Card, ShowsItsTextsAndOneLinePerFeatureAsTheListChanges)
 {
     build({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, false);
-    EXPECT_EQ(testing_support::visibleTexts(card),
+    EXPECT_EQ(cv::test::visibleTexts(card),
               (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"), QStringLiteral("One"), QStringLiteral("Two"),
                            QStringLiteral("Three")}));
     QWidget* firstLine = card->findChild<QWidget*>(QStringLiteral("plan-card-feature"));
 
     build({QStringLiteral("Uno")}, false);
-    EXPECT_EQ(testing_support::visibleTexts(card), (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"), QStringLiteral("Uno")}));
+    EXPECT_EQ(cv::test::visibleTexts(card), (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"), QStringLiteral("Uno")}));
 
     build({QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei"), QStringLiteral("Vier")}, false);
-    EXPECT_EQ(testing_support::visibleTexts(card),
+    EXPECT_EQ(cv::test::visibleTexts(card),
               (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"), QStringLiteral("Eins"), QStringLiteral("Zwei"),
                            QStringLiteral("Drei"), QStringLiteral("Vier")}));
     // Lines are updated in place, not made anew.

@@ -38,7 +38,7 @@ protected:
 
     QAbstractButton* button(const char* name) const
     {
-        return testing_support::findByName<QAbstractButton>(page, QString::fromLatin1(name));
+        return cv::test::findByName<QAbstractButton>(page, QString::fromLatin1(name));
     }
 
     QWidget window;
@@ -57,9 +57,9 @@ class PlanPageTexts : public PlanPage, public ::testing::WithParamInterface<Page
 TEST_P(PlanPageTexts, ShowsEveryTextInOrderAndNamesEveryControl)
 {
     build(GetParam().language);
-    EXPECT_EQ(testing_support::visibleTexts(page), GetParam().texts);
+    EXPECT_EQ(cv::test::visibleTexts(page), GetParam().texts);
     for (QAbstractButton* control : page->findChildren<QAbstractButton*>())
-        EXPECT_EQ(control->accessibleName(), testing_support::caption(control)) << control->objectName().toStdString();
+        EXPECT_EQ(control->accessibleName(), cv::test::caption(control)) << control->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,19 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlanPage, EachButtonRunsItsOwnInputOnly)
 {
-    ASSERT_TRUE(testing_support::click(button("plus-back")));
+    ASSERT_TRUE(cv::test::click(button("plus-back")));
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(opens, 0);
-    ASSERT_TRUE(testing_support::click(button("plus-open-preview")));
-    ASSERT_TRUE(testing_support::click(button("plus-open-preview")));
+    ASSERT_TRUE(cv::test::click(button("plus-open-preview")));
+    ASSERT_TRUE(cv::test::click(button("plus-open-preview")));
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(opens, 2);
 }
 
 TEST_F(PlanPage, OnlyTheCorvalindPlusCardIsHighlighted)
 {
-    auto* freeCard = testing_support::findByName<briefing::PlanCard>(page, QStringLiteral("plus-free-card"));
-    auto* plusCard = testing_support::findByName<briefing::PlanCard>(page, QStringLiteral("plus-plus-card"));
+    auto* freeCard = cv::test::findByName<briefing::PlanCard>(page, QStringLiteral("plus-free-card"));
+    auto* plusCard = cv::test::findByName<briefing::PlanCard>(page, QStringLiteral("plus-plus-card"));
     ASSERT_NE(freeCard, nullptr);
     ASSERT_NE(plusCard, nullptr);
     EXPECT_FALSE(freeCard->isHighlighted());
@@ -109,8 +109,8 @@ TEST_F(PlanPage, OnlyTheCorvalindPlusCardIsHighlighted)
 
 TEST_F(PlanPage, CardsFillTheColumnAndTheNoteScrollsClearOfTheBottomEdge)
 {
-    auto* freeCard = testing_support::findByName<QWidget>(page, QStringLiteral("plus-free-card"));
-    auto* plusCard = testing_support::findByName<QWidget>(page, QStringLiteral("plus-plus-card"));
+    auto* freeCard = cv::test::findByName<QWidget>(page, QStringLiteral("plus-free-card"));
+    auto* plusCard = cv::test::findByName<QWidget>(page, QStringLiteral("plus-plus-card"));
     auto* openPreview = button("plus-open-preview");
     // 760 wide with 40 on each side.
     EXPECT_EQ(freeCard->width(), 680);
@@ -122,7 +122,7 @@ TEST_F(PlanPage, CardsFillTheColumnAndTheNoteScrollsClearOfTheBottomEdge)
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the page should be taller than the window";
     bar->setValue(bar->maximum());
-    auto* note = testing_support::findByName<QLabel>(page, QStringLiteral("plus-note"));
+    auto* note = cv::test::findByName<QLabel>(page, QStringLiteral("plus-note"));
     const int noteBottom = note->mapTo(scroll->viewport(), QPoint(0, note->height())).y();
     EXPECT_LE(noteBottom, scroll->viewport()->height() - 48);
     EXPECT_TRUE(note->alignment() & Qt::AlignHCenter);

@@ -21,7 +21,7 @@ namespace {
 
 void press(QAbstractButton* button, const char* name)
 {
-    ASSERT_TRUE(testing_support::click(button)) << name << " is missing, hidden or disabled";
+    ASSERT_TRUE(cv::test::click(button)) << name << " is missing, hidden or disabled";
     settle();
 }
 
@@ -84,20 +84,20 @@ TEST_F(PlanInTheShell, LooksTheSameWithThePreviewOnOrOff)
 {
     goTo(Screen::plus);
     QWidget* plan = page(Screen::plus);
-    const QStringList textsOff = testing_support::visibleTexts(plan);
+    const QStringList textsOff = cv::test::visibleTexts(plan);
     const QImage off = plan->grab().toImage();
 
     edit([](auto& s) { s.isPlusPreview = true; });
-    EXPECT_EQ(testing_support::visibleTexts(plan), textsOff);
+    EXPECT_EQ(cv::test::visibleTexts(plan), textsOff);
     EXPECT_TRUE(plan->grab().toImage() == off);
 }
 
 TEST_F(PlanInTheShell, Screenshots)
 {
     goTo(Screen::plus);
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("plan-ja")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("plan-ja")).isEmpty());
     state().setLanguage(AppLanguage::en);
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("plan-en")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("plan-en")).isEmpty());
 }
 
 // A verified reader signed in from an earlier run, restored onto the feed.

@@ -41,7 +41,7 @@ protected:
 
     void press(const char* name)
     {
-        ASSERT_TRUE(testing_support::click(control(name))) << name << " is missing, hidden or disabled";
+        ASSERT_TRUE(cv::test::click(control(name))) << name << " is missing, hidden or disabled";
         settle();
     }
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SettingsInTheShell, ChoosingTheSelectedLanguageDoesNothingAndSavesNothing)
 {
-    ASSERT_TRUE(testing_support::click(segment(AppLanguage::en)));
+    ASSERT_TRUE(cv::test::click(segment(AppLanguage::en)));
     settle();
     EXPECT_EQ(state().language(), AppLanguage::en);
     EXPECT_TRUE(segment(AppLanguage::en)->isChecked());
@@ -65,25 +65,25 @@ TEST_F(SettingsInTheShell, ChoosingTheSelectedLanguageDoesNothingAndSavesNothing
 
 TEST_F(SettingsInTheShell, ChoosingTheOtherLanguageSwitchesEveryPageKeepsTheScreenAndSavesOnce)
 {
-    ASSERT_TRUE(testing_support::click(segment(AppLanguage::ja)));
+    ASSERT_TRUE(cv::test::click(segment(AppLanguage::ja)));
     settle();
     EXPECT_EQ(state().language(), AppLanguage::ja);
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::settings));
     EXPECT_TRUE(segment(AppLanguage::ja)->isChecked());
-    EXPECT_EQ(testing_support::caption(control("settings-logout")), QStringLiteral("ログアウト"));
-    EXPECT_EQ(testing_support::caption(control("plus-back")), QStringLiteral("戻る"));
+    EXPECT_EQ(cv::test::caption(control("settings-logout")), QStringLiteral("ログアウト"));
+    EXPECT_EQ(cv::test::caption(control("plus-back")), QStringLiteral("戻る"));
     ASSERT_EQ(documents.writes().size(), 1u);
     EXPECT_EQ(documents.writes()[0].data.value(QStringLiteral("language")), QCborValue(QStringLiteral("ja")));
 }
 
 TEST_F(SettingsInTheShell, ReturnToFreeShowsTheFreePlanAtOnceAndSavesNothing)
 {
-    ASSERT_TRUE(testing_support::showsText(page(Screen::settings), QStringLiteral("Corvalind+（デモ）")));
+    ASSERT_TRUE(cv::test::showsText(page(Screen::settings), QStringLiteral("Corvalind+（デモ）")));
     press("settings-return-to-free");
     EXPECT_FALSE(state().isPlusPreview());
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::settings));
-    EXPECT_TRUE(testing_support::showsText(page(Screen::settings), QStringLiteral("Free")));
-    EXPECT_TRUE(testing_support::showsText(page(Screen::settings),
+    EXPECT_TRUE(cv::test::showsText(page(Screen::settings), QStringLiteral("Free")));
+    EXPECT_TRUE(cv::test::showsText(page(Screen::settings),
                                            QStringLiteral("Includes up to three detailed preferences. No payment is made.")));
     EXPECT_FALSE(control("settings-return-to-free")->isVisibleTo(app.get()));
     EXPECT_TRUE(documents.writes().empty());
@@ -110,9 +110,9 @@ TEST_F(SettingsInTheShell, LogOutShowsTheAccountScreenKeepsTheLanguageAndTheNext
 TEST_F(SettingsInTheShell, TwoPressesOfLogOutBothEndOnTheAccountScreen)
 {
     // The second press comes while the first sign-out is still under way.
-    ASSERT_TRUE(testing_support::click(control("settings-logout")));
+    ASSERT_TRUE(cv::test::click(control("settings-logout")));
     ASSERT_EQ(currentScreen(), static_cast<int>(Screen::settings));
-    ASSERT_TRUE(testing_support::click(control("settings-logout")));
+    ASSERT_TRUE(cv::test::click(control("settings-logout")));
     settle();
     EXPECT_EQ(auth.callsOf(QStringLiteral("signOut")).size(), 2);
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::account));
@@ -135,15 +135,15 @@ TEST_F(SettingsInTheShell, AFailedLogOutLeavesEverythingAsItWas)
 TEST_F(SettingsInTheShell, Screenshots)
 {
     // Each language change starts a save; it is let finish before the next step.
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("settings-preview-en")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("settings-preview-en")).isEmpty());
     state().setLanguage(AppLanguage::ja);
     settle();
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("settings-preview-ja")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("settings-preview-ja")).isEmpty());
     state().returnToFree();
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("settings-free-ja")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("settings-free-ja")).isEmpty());
     state().setLanguage(AppLanguage::en);
     settle();
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("settings-free-en")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("settings-free-en")).isEmpty());
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 #include <vector>
 
 using briefing::AppLanguage;
-using testing_support::settle;
+using cv::test::settle;
 
 namespace {
 
@@ -84,7 +84,7 @@ protected:
     {
         ++calls["onLogout"];
         co_await HoldAwaiter{&hold};
-        co_await testing_support::nextTurn();
+        co_await cv::test::nextTurn();
         if (failLogout)
             throw cv::cloud::AuthError(QStringLiteral("network-request-failed"));
         ++logoutsFinished;
@@ -92,7 +92,7 @@ protected:
 
     QAbstractButton* button(const char* name) const
     {
-        return testing_support::findByName<QAbstractButton>(page, QString::fromLatin1(name));
+        return cv::test::findByName<QAbstractButton>(page, QString::fromLatin1(name));
     }
 
     QWidget window;
@@ -141,9 +141,9 @@ TEST_P(SettingsTexts, ShowsEveryTextInOrderAndNamesEveryControl)
     // Built in the other state first: the card follows the last inputs.
     build(c.language, !c.preview);
     build(c.language, c.preview);
-    EXPECT_EQ(testing_support::visibleTexts(page), expectedTexts(c));
+    EXPECT_EQ(cv::test::visibleTexts(page), expectedTexts(c));
     for (QAbstractButton* control : page->findChildren<QAbstractButton*>())
-        EXPECT_EQ(control->accessibleName(), testing_support::caption(control)) << control->objectName().toStdString();
+        EXPECT_EQ(control->accessibleName(), cv::test::caption(control)) << control->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +175,7 @@ class SettingsControls : public Settings, public ::testing::WithParamInterface<C
 TEST_P(SettingsControls, EachRunsItsOwnInputOnce)
 {
     build(AppLanguage::ja, GetParam().preview);
-    ASSERT_TRUE(testing_support::click(button(GetParam().control)));
+    ASSERT_TRUE(cv::test::click(button(GetParam().control)));
     settle();
     EXPECT_EQ(calls, (std::map<std::string, int>{{GetParam().input, 1}}));
     EXPECT_TRUE(chosen.empty());
@@ -200,7 +200,7 @@ TEST_F(Settings, ReturnToFreeIsOfferedOnlyWhilePreviewing)
     ASSERT_TRUE(returnToFree->isVisibleTo(page));
     build(AppLanguage::en, false);
     EXPECT_FALSE(returnToFree->isVisibleTo(page));
-    EXPECT_FALSE(testing_support::click(returnToFree));
+    EXPECT_FALSE(cv::test::click(returnToFree));
     // Updated in place: it is the same button when the preview comes back.
     build(AppLanguage::en, true);
     EXPECT_EQ(button("settings-return-to-free"), returnToFree);
@@ -211,9 +211,9 @@ TEST_F(Settings, OnlyTheOtherLanguageIsPassedOn)
 {
     auto* selector = page->findChild<briefing::LanguageSelector*>();
     ASSERT_NE(selector, nullptr);
-    ASSERT_TRUE(testing_support::click(selector->segment(AppLanguage::ja)));
+    ASSERT_TRUE(cv::test::click(selector->segment(AppLanguage::ja)));
     EXPECT_TRUE(chosen.empty());
-    ASSERT_TRUE(testing_support::click(selector->segment(AppLanguage::en)));
+    ASSERT_TRUE(cv::test::click(selector->segment(AppLanguage::en)));
     EXPECT_EQ(chosen, std::vector<AppLanguage>{AppLanguage::en});
     EXPECT_TRUE(selector->segment(AppLanguage::ja)->isChecked()) << "the selection follows the inputs only";
 }
@@ -221,12 +221,12 @@ TEST_F(Settings, OnlyTheOtherLanguageIsPassedOn)
 TEST_F(Settings, LogOutStaysEnabledWhileItRunsSoASecondPressStartsASecondLogout)
 {
     QAbstractButton* logout = button("settings-logout");
-    ASSERT_TRUE(testing_support::click(logout));
+    ASSERT_TRUE(cv::test::click(logout));
     settle();
     EXPECT_EQ(calls["onLogout"], 1);
     EXPECT_EQ(logoutsFinished, 0);
     EXPECT_TRUE(logout->isEnabled());
-    ASSERT_TRUE(testing_support::click(logout));
+    ASSERT_TRUE(cv::test::click(logout));
     settle();
     EXPECT_EQ(calls["onLogout"], 2);
 
@@ -241,15 +241,15 @@ TEST_F(Settings, AFailedLogOutIsReportedOnStandardErrorAndThePageStaysUsable)
     failLogout = true;
     hold.release();
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(testing_support::click(button("settings-logout")));
+    ASSERT_TRUE(cv::test::click(button("settings-logout")));
     settle();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("unhandled error in logging out: network-request-failed"), std::string::npos) << errors;
 
-    ASSERT_TRUE(testing_support::click(button("settings-back")));
+    ASSERT_TRUE(cv::test::click(button("settings-back")));
     EXPECT_EQ(calls["onBackToBriefing"], 1);
     failLogout = false;
-    ASSERT_TRUE(testing_support::click(button("settings-logout")));
+    ASSERT_TRUE(cv::test::click(button("settings-logout")));
     settle();
     EXPECT_EQ(calls["onLogout"], 2);
     EXPECT_EQ(logoutsFinished, 1);

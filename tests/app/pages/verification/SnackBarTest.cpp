@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using briefing::SnackBar;
-using testing_support::settle;
+using cv::test::settle;
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         window.show();
     }
 
-    testing_support::VirtualClock clock;
+    cv::test::VirtualClock clock;
     QWidget window;
     QWidget* inner = nullptr;
 };

@@ -19,8 +19,8 @@ using briefing::VerificationPage;
 using cv::cloud::AuthError;
 using cv::cloud::CloudError;
 using namespace std::chrono_literals;
-using testing_support::Gate;
-using testing_support::settle;
+using cv::test::Gate;
+using cv::test::settle;
 
 namespace {
 
@@ -38,9 +38,9 @@ Outcome notVerified()
 
 QCoro::Task<> play(Outcome outcome)
 {
-    co_await testing_support::nextTurn();
+    co_await cv::test::nextTurn();
     if (outcome.gate)
-        co_await testing_support::passGate(*outcome.gate);
+        co_await cv::test::passGate(*outcome.gate);
     if (outcome.error)
         std::rethrow_exception(outcome.error);
 }
@@ -91,13 +91,13 @@ protected:
 
     QAbstractButton* resendButton() const
     {
-        return testing_support::findByName<QAbstractButton>(page.get(), QStringLiteral("verification-resend"));
+        return cv::test::findByName<QAbstractButton>(page.get(), QStringLiteral("verification-resend"));
     }
-    QString resendLabel() const { return testing_support::caption(resendButton()); }
-    QWidget* notice() const { return testing_support::findByName<QWidget>(page.get(), QStringLiteral("verification-notice")); }
+    QString resendLabel() const { return cv::test::caption(resendButton()); }
+    QWidget* notice() const { return cv::test::findByName<QWidget>(page.get(), QStringLiteral("verification-notice")); }
     QString noticeText() const
     {
-        const auto* text = testing_support::findByName<QLabel>(page.get(), QStringLiteral("verification-notice-text"));
+        const auto* text = cv::test::findByName<QLabel>(page.get(), QStringLiteral("verification-notice-text"));
         return notice()->isVisibleTo(page.get()) ? text->text() : QString();
     }
 
@@ -109,8 +109,8 @@ protected:
         ASSERT_TRUE(resendButton()->isEnabled());
     }
 
-    testing_support::FakeCore core;
-    testing_support::VirtualClock clock;
+    cv::test::FakeCore core;
+    cv::test::VirtualClock clock;
     AppLanguage language = AppLanguage::ja;
     std::deque<Outcome> checkOutcomes;
     std::deque<Outcome> resendOutcomes;
@@ -162,7 +162,7 @@ TEST_F(VerificationPageTest, ARebuildWhileShownRenamesButRestartsNothing)
     EXPECT_EQ(resendLabel(), QStringLiteral("Resend in 50 s"));
     EXPECT_EQ(resendButton()->accessibleName(), QStringLiteral("Resend in 50 s"));
     EXPECT_EQ(clock.startedTimers(), 2);
-    EXPECT_TRUE(testing_support::showsText(page.get(), QStringLiteral("Verify your email")));
+    EXPECT_TRUE(cv::test::showsText(page.get(), QStringLiteral("Verify your email")));
 }
 
 TEST_F(VerificationPageTest, ChecksEveryThreeSecondsAndShowsNothingWhileUnverified)
@@ -290,7 +290,7 @@ TEST_F(VerificationPageTest, ASuccessfulResendStartsTheCountdownAgain)
     Gate gate;
     resendOutcomes.push_back({{}, gate});
     enterAndWaitForResend();
-    ASSERT_TRUE(testing_support::click(resendButton()));
+    ASSERT_TRUE(cv::test::click(resendButton()));
     EXPECT_EQ(resends, 1);
     EXPECT_FALSE(resendButton()->isEnabled());
     EXPECT_EQ(resendLabel(), QStringLiteral("認証メールを再送する"));
@@ -321,7 +321,7 @@ TEST_F(VerificationPageTest, ARefusedResendShowsASnackBarAndOffersTheResendAgain
         resendOutcomes = {{std::make_exception_ptr(AuthError(QStringLiteral("too-many-requests"), c.message))}};
         enterAndWaitForResend();
         const int timersBefore = clock.startedTimers();
-        ASSERT_TRUE(testing_support::click(resendButton()));
+        ASSERT_TRUE(cv::test::click(resendButton()));
         settle();
         const briefing::SnackBar* bar = briefing::SnackBar::shownIn(page.get());
         ASSERT_NE(bar, nullptr);
@@ -340,7 +340,7 @@ TEST_F(VerificationPageTest, AResendEndingAfterTheScreenWasLeftStartsNoCountdown
     Gate gate;
     resendOutcomes.push_back({{}, gate});
     enterAndWaitForResend();
-    ASSERT_TRUE(testing_support::click(resendButton()));
+    ASSERT_TRUE(cv::test::click(resendButton()));
     feed(false);
     gate.open();
     settle();
@@ -358,7 +358,7 @@ TEST_F(VerificationPageTest, OtherFailuresReachTheUnhandledPathAndClearTheFlags)
     feed(true);
     testing::internal::CaptureStderr();
     clock.advance(60s);
-    ASSERT_TRUE(testing_support::click(resendButton()));
+    ASSERT_TRUE(cv::test::click(resendButton()));
     settle();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("unhandled error in checking the e-mail verification: check broke"), std::string::npos) << errors;
@@ -378,7 +378,7 @@ TEST_F(VerificationPageTest, CallsUnderWayWhenThePageGoesFindItGone)
     resendOutcomes = {{std::make_exception_ptr(AuthError(QStringLiteral("user-not-found"), QStringLiteral("gone"))), resendGate}};
     feed(true);
     clock.advance(60s);
-    ASSERT_TRUE(testing_support::click(resendButton()));
+    ASSERT_TRUE(cv::test::click(resendButton()));
     settle();
     ASSERT_EQ(checkGate.waiting(), 1);
     ASSERT_EQ(resendGate.waiting(), 1);
@@ -394,7 +394,7 @@ TEST_F(VerificationPageTest, CallsUnderWayWhenThePageGoesFindItGone)
 TEST_F(VerificationPageTest, BackCallsItsAction)
 {
     feed(true);
-    ASSERT_TRUE(testing_support::click(testing_support::findByName<QAbstractButton>(page.get(), QStringLiteral("verification-back"))));
+    ASSERT_TRUE(cv::test::click(cv::test::findByName<QAbstractButton>(page.get(), QStringLiteral("verification-back"))));
     EXPECT_EQ(backs, 1);
 }
 

@@ -31,14 +31,14 @@ protected:
     }
 
     int checks() const { return auth.callsOf(QStringLiteral("reload")).size(); }
-    QString resendLabel() const { return testing_support::caption(control("verification-resend")); }
+    QString resendLabel() const { return cv::test::caption(control("verification-resend")); }
     QLabel* noticeText() const
     {
-        return testing_support::findByName<QLabel>(app.get(), QStringLiteral("verification-notice-text"));
+        return cv::test::findByName<QLabel>(app.get(), QStringLiteral("verification-notice-text"));
     }
     bool noticeShown() const
     {
-        return testing_support::findByName<QWidget>(app.get(), QStringLiteral("verification-notice"))->isVisible();
+        return cv::test::findByName<QWidget>(app.get(), QStringLiteral("verification-notice"))->isVisible();
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(VerificationScreen, NothingRunsBeforeTheScreenIsEntered)
 {
     clock.advance(90s);
     EXPECT_EQ(checks(), 0);
-    auto* spinner = testing_support::findByName<briefing::ProgressSpinner>(app.get(), QStringLiteral("progress-spinner"));
+    auto* spinner = cv::test::findByName<briefing::ProgressSpinner>(app.get(), QStringLiteral("progress-spinner"));
     ASSERT_NE(spinner, nullptr);
     EXPECT_FALSE(spinner->isSpinning());
     goTo(Screen::verification);
@@ -76,7 +76,7 @@ TEST_F(VerificationScreen, TheColumnIsAtMost560WideAndCentred)
 TEST_F(VerificationScreen, TheRoadFromSignUpThroughTheLinkToTheConfirmation)
 {
     signUp();
-    EXPECT_TRUE(testing_support::showsText(
+    EXPECT_TRUE(cv::test::showsText(
         app.get(), kEmail + QStringLiteral(" 宛てに認証メールを送信しました。メール内のリンクを開いてください。")));
     EXPECT_EQ(resendLabel(), QStringLiteral("メールを再送できるまで 60 秒"));
 
@@ -92,8 +92,8 @@ TEST_F(VerificationScreen, TheRoadFromSignUpThroughTheLinkToTheConfirmation)
     ASSERT_EQ(documents.writes().size(), 1u);
     EXPECT_EQ(documents.writes()[0].mode, cv::cloud::WriteMode::replace);
 
-    auto* email = testing_support::findByName<briefing::ConfirmationRow>(app.get(), QStringLiteral("confirmation-email"));
-    auto* password = testing_support::findByName<briefing::ConfirmationRow>(app.get(), QStringLiteral("confirmation-password"));
+    auto* email = cv::test::findByName<briefing::ConfirmationRow>(app.get(), QStringLiteral("confirmation-email"));
+    auto* password = cv::test::findByName<briefing::ConfirmationRow>(app.get(), QStringLiteral("confirmation-password"));
     EXPECT_EQ(email->value(), kEmail);
     EXPECT_EQ(password->value(), QString(kPassword.size(), QChar(0x2022)));
 
@@ -114,7 +114,7 @@ TEST_F(VerificationScreen, LeavingAfter30SecondsAndComingBackStartsAt60WithoutTh
     ASSERT_TRUE(noticeShown());
     ASSERT_EQ(resendLabel(), QStringLiteral("メールを再送できるまで 30 秒"));
 
-    ASSERT_TRUE(testing_support::click(control("verification-back")));
+    ASSERT_TRUE(cv::test::click(control("verification-back")));
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::account));
     const int checksWhenLeft = checks();
     clock.advance(45s);
@@ -134,11 +134,11 @@ TEST_F(VerificationScreen, ACheckUnderWayWhenLeavingStillShowsTheConfirmation)
 {
     signUp();
     auth.verify(kEmail);
-    testing_support::Gate gate;
+    cv::test::Gate gate;
     auth.holdNext(QStringLiteral("reload"), gate);
     clock.advance(3s);
     ASSERT_EQ(checks(), 1);
-    ASSERT_TRUE(testing_support::click(control("verification-back")));
+    ASSERT_TRUE(cv::test::click(control("verification-back")));
     ASSERT_EQ(currentScreen(), static_cast<int>(Screen::account));
 
     gate.open();
@@ -153,12 +153,12 @@ TEST_F(VerificationScreen, AResendWithNobodySignedInShowsTheShellsMessageInEithe
     state().setLanguage(AppLanguage::en);
     clock.advance(60s);
     auth.setCurrentUser(std::nullopt);
-    ASSERT_TRUE(testing_support::click(control("verification-resend")));
+    ASSERT_TRUE(cv::test::click(control("verification-resend")));
     settle();
     const briefing::SnackBar* bar = briefing::SnackBar::shownIn(app.get());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), QStringLiteral("もう一度登録してください。"));
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("verification-snack-bar-en")).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("verification-snack-bar-en")).isEmpty());
     EXPECT_TRUE(control("verification-resend")->isEnabled());
     EXPECT_EQ(resendLabel(), QStringLiteral("Resend verification email"));
 }
@@ -168,7 +168,7 @@ TEST_F(VerificationScreen, AResendSendsTheEmailAgainAndCountsDownAgain)
     signUp();
     clock.advance(60s);
     const int sentBefore = auth.callsOf(QStringLiteral("sendEmailVerification")).size();
-    ASSERT_TRUE(testing_support::click(control("verification-resend")));
+    ASSERT_TRUE(cv::test::click(control("verification-resend")));
     EXPECT_FALSE(control("verification-resend")->isEnabled());
     settle();
     EXPECT_EQ(auth.callsOf(QStringLiteral("sendEmailVerification")).size(), sentBefore + 1);
@@ -186,7 +186,7 @@ TEST_P(VerificationScreenshots, WaitingAndWithTheNotice)
     state().setLanguage(language);
     signUp();
     clock.advance(12s);
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("verification-") + suffix).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("verification-") + suffix).isEmpty());
 
     auth.verify(kEmail);
     documents.failNext(QStringLiteral("set"), cv::cloud::CloudError(QStringLiteral("unavailable")));
@@ -198,7 +198,7 @@ TEST_P(VerificationScreenshots, WaitingAndWithTheNotice)
                   ? QStringLiteral("認証はできましたが、プロフィールを保存できませんでした。接続を確認して待ってください。")
                   : QStringLiteral("Your email is verified, but your profile could not be saved yet. Check your connection and "
                                    "keep this screen open."));
-    EXPECT_FALSE(testing_support::saveScreenshot(app.get(), QStringLiteral("verification-notice-") + suffix).isEmpty());
+    EXPECT_FALSE(cv::test::saveScreenshot(app.get(), QStringLiteral("verification-notice-") + suffix).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VerificationScreenshots, ::testing::Values(AppLanguage::ja, AppLanguage::en),

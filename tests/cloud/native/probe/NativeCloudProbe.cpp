@@ -25,7 +25,7 @@ void printUser(const std::optional<cv::cloud::CloudUser>& user)
 }
 
 template<typename T>
-bool reportFailure(const testing_support::TaskOutcome<T>& outcome)
+bool reportFailure(const cv::test::TaskOutcome<T>& outcome)
 {
     if (outcome.ok())
         return false;
@@ -46,11 +46,11 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
-        native_test::NativeClients clients;
+        cv::test::NativeClients clients;
         if (reportFailure(clients.initialize()))
             return 1;
         if (arguments[0] == QLatin1String("sign-up") && arguments.size() == 3) {
-            if (reportFailure(testing_support::finish(clients.auth().createUserWithEmailAndPassword(arguments[1], arguments[2]))))
+            if (reportFailure(cv::test::finish(clients.auth().createUserWithEmailAndPassword(arguments[1], arguments[2]))))
                 status = 1;
         } else if (arguments[0] != QLatin1String("current")) {
             return 2;

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace testing_support {
+namespace cv::test {
 
 // The path of the tests' fixture app library, and of one without an entry point.
 QString fixtureAppPath();
@@ -41,4 +41,4 @@ private:
     bool firstFrameShown_ = false;
 };
 
-} // namespace testing_support
+} // namespace cv::test

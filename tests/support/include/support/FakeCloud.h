@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-namespace testing_support {
+namespace cv::test {
 
 // A point where a fake call waits until the test opens it, to hold a call "in flight".
 class Gate {
@@ -141,4 +141,4 @@ QCoro::Task<> nextTurn();
 // Waits until the gate is opened.
 QCoro::Task<> passGate(Gate gate);
 
-} // namespace testing_support
+} // namespace cv::test

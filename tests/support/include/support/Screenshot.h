@@ -4,11 +4,11 @@
 
 class QWidget;
 
-namespace testing_support {
+namespace cv::test {
 
 // Saves what the widget's window shows as a PNG named name.png in the screenshot folder:
 // $CORVALIND_SCREENSHOT_DIR, else screenshots/ in the build tree. Returns the path, or
 // an empty text when it could not be written.
 QString saveScreenshot(QWidget* widget, const QString& name);
 
-} // namespace testing_support
+} // namespace cv::test

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace testing_support {
+namespace cv::test {
 
 template<typename T = void>
 struct TaskOutcome {
@@ -137,4 +137,4 @@ inline QCoro::Task<> nothing()
     co_return;
 }
 
-} // namespace testing_support
+} // namespace cv::test

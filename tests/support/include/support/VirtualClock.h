@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-namespace testing_support {
+namespace cv::test {
 
 // Timers on a clock that moves only when a test advances it, so a 60-second countdown
 // takes no time at all. Ticks run in time order; a timer cancelled or destroyed from a
@@ -35,4 +35,4 @@ private:
     int started_ = 0;
 };
 
-} // namespace testing_support
+} // namespace cv::test

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace testing_support {
+namespace cv::test {
 
 // The one descendant of root with this object name, or null.
 template<typename T = QWidget>
@@ -38,4 +38,4 @@ void settle();
 // Runs the event loop until the condition holds or the time is up (for real I/O).
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
-} // namespace testing_support
+} // namespace cv::test
