@@ -9,8 +9,7 @@
 
 namespace briefing {
 
-CorvalindApp::CorvalindApp(AppServices services, QWidget* parent)
-    : QWidget(parent)
+CorvalindApp::CorvalindApp(AppServices services, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("corvalind-app"));
     setWindowTitle(QStringLiteral("Corvalind"));

@@ -22,8 +22,8 @@ struct CloudClientsHolder {
 class App final : private CloudClientsHolder, public CorvalindApp {
 public:
     App(std::unique_ptr<cv::cloud::ChannelCloudClients> cloud, cv::engine::TimerSource& timers, QWidget* parent)
-        : CloudClientsHolder{std::move(cloud)}
-        , CorvalindApp(AppServices{clients->clients().core, clients->clients().auth, clients->clients().documents, timers},
+        : CloudClientsHolder{std::move(cloud)},
+          CorvalindApp(AppServices{clients->clients().core, clients->clients().auth, clients->clients().documents, timers},
                        parent)
     {
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-#include <time.h>
 
 // Small helpers for printing benchmark figures.
 namespace bench {

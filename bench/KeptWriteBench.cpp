@@ -2,7 +2,6 @@
 // kept write to the user's app data before it sends it (write, sync, rename) and removes
 // the file once the database has it. Compared with the same bytes written without a sync.
 #include "BenchFigures.h"
-
 #include "documents/PendingWriteStore.h"
 
 #include <corvalind/cloud/channel/ChannelCodec.h>
@@ -32,11 +31,14 @@ int main(int argc, char** argv)
 
     QCborMap data;
     data.insert(QStringLiteral("language"), QStringLiteral("en"));
-    data.insert(QStringLiteral("selectedGenres"), QCborArray{QStringLiteral("ゲーム"), QStringLiteral("経済"), QStringLiteral("スポーツ")});
-    data.insert(QStringLiteral("selectedDetails"), QCborArray{QStringLiteral("Nintendo"), QStringLiteral("NBA"), QStringLiteral("Steam")});
+    data.insert(QStringLiteral("selectedGenres"),
+                QCborArray{QStringLiteral("ゲーム"), QStringLiteral("経済"), QStringLiteral("スポーツ")});
+    data.insert(QStringLiteral("selectedDetails"),
+                QCborArray{QStringLiteral("Nintendo"), QStringLiteral("NBA"), QStringLiteral("Steam")});
     data.insert(QStringLiteral("isPlusPreview"), false);
     data.insert(QStringLiteral("updatedAt"), cv::cloud::channel::serverTimestamp());
-    const QString name = QStringLiteral("projects/demo-corvalind/databases/(default)/documents/users/0123456789abcdefghijklmnopqr");
+    const QString name =
+        QStringLiteral("projects/demo-corvalind/databases/(default)/documents/users/0123456789abcdefghijklmnopqr");
     const KeptDocument kept{QStringLiteral("0123456789abcdefghijklmnopqr"), name, {CommitCall{name, data, true}}};
     const KeptDocument none{kept.uid, name, {}};
 
@@ -64,8 +66,10 @@ int main(int argc, char** argv)
     }
     std::printf("Keeping one profile save on disk (%lld bytes), %d rounds:\n",
                 static_cast<long long>(cv::cloud::native::encodeKept(kept).size()), kRounds);
-    std::printf("  kept (write, sync, rename):  median %.2f ms, p95 %.2f ms\n", bench::median(keepMs), bench::percentile(keepMs, 0.95));
-    std::printf("  removed once written:        median %.2f ms, p95 %.2f ms\n", bench::median(removeMs), bench::percentile(removeMs, 0.95));
+    std::printf("  kept (write, sync, rename):  median %.2f ms, p95 %.2f ms\n", bench::median(keepMs),
+                bench::percentile(keepMs, 0.95));
+    std::printf("  removed once written:        median %.2f ms, p95 %.2f ms\n", bench::median(removeMs),
+                bench::percentile(removeMs, 0.95));
     std::printf("  the same bytes without sync: median %.2f ms\n", bench::median(plainMs));
     return 0;
 }

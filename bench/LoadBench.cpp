@@ -12,6 +12,7 @@
 //   bench-load [--service PATH] [--seconds N]
 #include "BenchFigures.h"
 #include "RawHttp.h"
+
 #include <support/localcloud/LocalCloudProcess.h>
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ std::unique_ptr<cv::test::LocalCloudProcess> startService(const QString& databas
 std::string signUpBody(int i)
 {
     return R"({"email":"load)" + std::to_string(i) + R"(@example.com","password":"secret-)" + std::to_string(i)
-        + R"(","returnSecureToken":true})";
+           + R"(","returnSecureToken":true})";
 }
 
 const std::string kSignUpPath = "/identitytoolkit.googleapis.com/v1/accounts:signUp?key=bench";
@@ -86,9 +87,9 @@ std::string documentName(const Account& account)
 std::string mergeBody(const Account& account, long long counter)
 {
     return R"({"writes":[{"update":{"name":")" + documentName(account) + R"(","fields":{"age":{"integerValue":")"
-        + std::to_string(counter)
-        + R"("},"language":{"stringValue":"ja"}}},"updateMask":{"fieldPaths":["age","language"]},)"
-          R"("updateTransforms":[{"fieldPath":"updatedAt","setToServerValue":"REQUEST_TIME"}]}]})";
+           + std::to_string(counter)
+           + R"("},"language":{"stringValue":"ja"}}},"updateMask":{"fieldPaths":["age","language"]},)"
+             R"("updateTransforms":[{"fieldPath":"updatedAt","setToServerValue":"REQUEST_TIME"}]}]})";
 }
 
 std::string mergeCommit(const Account& account, long long counter)
@@ -255,7 +256,8 @@ void mixedThroughput()
         }
         int lost = 0;
         for (size_t i = 0; i < accounts.size(); ++i) {
-            const bench::Response stored = bench::call(service->port(), "GET", "/v1/" + documentName(accounts[i]), {}, accounts[i].idToken);
+            const bench::Response stored =
+                bench::call(service->port(), "GET", "/v1/" + documentName(accounts[i]), {}, accounts[i].idToken);
             const size_t at = stored.body.find("\"age\"");
             const std::string age = at == std::string::npos ? std::string() : stored.body.substr(at, 60);
             if (bench::jsonString(age, "integerValue") != std::to_string(serviceRuns.back().lastAcknowledged[i]))

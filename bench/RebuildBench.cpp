@@ -2,10 +2,10 @@
 // pages and then the relayout and paint of the window, on the whole app with fake
 // clients, in a window of the runner's size.
 #include "BenchFigures.h"
-
 #include "CorvalindApp.h"
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
+
 #include <support/FakeCloud.h>
 #include <support/VirtualClock.h>
 

@@ -4,15 +4,15 @@
 // restore reads the reader kept in the credential store (run inside a keyring session:
 // scripts/bench.sh).
 #include "shell/AppShellState.h"
+
+#include <corvalind/cloud/ChannelCloudClients.h>
+#include <corvalind/cloud/CloudOptions.h>
+#include <corvalind/cloud/native/plugins.h>
 #include <support/EngineHarness.h>
 #include <support/VirtualClock.h>
 #include <support/Widgets.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>
-
-#include <corvalind/cloud/ChannelCloudClients.h>
-#include <corvalind/cloud/CloudOptions.h>
-#include <corvalind/cloud/native/plugins.h>
 
 #include <QApplication>
 #include <QCoroTask>
@@ -76,7 +76,8 @@ int report(const char* operation, cv::test::LocalCloudProcess& cloud)
     QStringList names;
     for (const QString& request : requests)
         names << shortName(request);
-    std::printf("  %-34s %2lld  %s\n", operation, static_cast<long long>(requests.size()), qPrintable(names.join(QStringLiteral(", "))));
+    std::printf("  %-34s %2lld  %s\n", operation, static_cast<long long>(requests.size()),
+                qPrintable(names.join(QStringLiteral(", "))));
     cloud.clearRequests();
     return static_cast<int>(requests.size());
 }

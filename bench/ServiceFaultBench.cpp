@@ -7,6 +7,7 @@
 // --service runs another build of the service (to compare before and after a change).
 #include "BenchFigures.h"
 #include "RawHttp.h"
+
 #include <support/localcloud/LocalCloudProcess.h>
 
 #include <QCoreApplication>
@@ -16,8 +17,8 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -37,7 +38,8 @@ struct Account {
 bool hasProfileRule()
 {
     QProcess help;
-    help.start(serviceExecutable.isEmpty() ? cv::test::LocalCloudProcess::executablePath() : serviceExecutable, {QStringLiteral("--help")});
+    help.start(serviceExecutable.isEmpty() ? cv::test::LocalCloudProcess::executablePath() : serviceExecutable,
+               {QStringLiteral("--help")});
     help.waitForFinished(10000);
     return help.readAllStandardOutput().contains("--owner-only-rule");
 }
@@ -153,15 +155,16 @@ void deepFieldPaths()
         for (int i = 1; i < depth; ++i)
             path += ".a";
         const std::string body = R"({"writes":[{"update":{"name":")" + documentName(account)
-            + R"(","fields":{}},"updateTransforms":[{"fieldPath":")" + path + R"(","setToServerValue":"REQUEST_TIME"}]}]})";
+                                 + R"(","fields":{}},"updateTransforms":[{"fieldPath":")" + path
+                                 + R"(","setToServerValue":"REQUEST_TIME"}]}]})";
         bench::MemoryPeak memory(service->processId());
         const double started = bench::nowMs();
         const bench::Response commit = bench::call(service->port(), "POST", kCommitPath, body, account.idToken);
         const double tookMs = bench::nowMs() - started;
         const bool alive = bench::processAlive(service->processId());
         const double peakMb = memory.stop();
-        const bench::Response read = alive ? bench::call(service->port(), "GET", documentPath(account), {}, account.idToken)
-                                           : bench::Response{};
+        const bench::Response read =
+            alive ? bench::call(service->port(), "GET", documentPath(account), {}, account.idToken) : bench::Response{};
         std::printf("  %6d segments (%4zu KB): commit %s in %.0f ms; service %s, peak %.0f MB; read then %s\n", depth,
                     body.size() / 1024, describe(commit).c_str(), tookMs, alive ? "running" : "GONE", peakMb,
                     alive ? describe(read).c_str() : "-");
@@ -172,7 +175,7 @@ std::string mergeWrite(const Account& account, int index)
 {
     const std::string field = "m" + std::to_string(index);
     return R"({"update":{"name":")" + documentName(account) + R"(","fields":{")" + field
-        + R"(":{"integerValue":"1"}}},"updateMask":{"fieldPaths":[")" + field + R"("]}})";
+           + R"(":{"integerValue":"1"}}},"updateMask":{"fieldPaths":[")" + field + R"("]}})";
 }
 
 std::string wholeWrite(const Account& account, int fields)
@@ -223,8 +226,8 @@ void hugeCommits()
             bench::call(service->port(), "GET", documentPath(writer), {}, writer.idToken);
             return bench::nowMs() - at;
         }();
-        std::printf("  %s (%zu KB): %s in %.0f ms; other reader's slowest read %.0f ms; reading it back %.1f ms\n",
-                    c.what, body.size() / 1024, describe(commit).c_str(), tookMs, slowestRead, readMs);
+        std::printf("  %s (%zu KB): %s in %.0f ms; other reader's slowest read %.0f ms; reading it back %.1f ms\n", c.what,
+                    body.size() / 1024, describe(commit).c_str(), tookMs, slowestRead, readMs);
     }
 }
 
@@ -254,7 +257,8 @@ void idleConnections()
         for (const int fd : idle)
             ::close(fd);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const bench::Response later = bench::call(service->port(), "GET", "/emulator/v1/projects/demo-corvalind/oobCodes", {}, {}, 5000);
+        const bench::Response later =
+            bench::call(service->port(), "GET", "/emulator/v1/projects/demo-corvalind/oobCodes", {}, {}, 5000);
         std::printf("  once they closed, a new client's request: %s\n", describe(later).c_str());
     }
     {
@@ -289,10 +293,10 @@ void unreadPipelines()
         const Account big = signUp(service->port(), "big@example.com");
         const Account other = signUp(service->port(), "other@example.com");
         const std::string text(949 * 1024 - 200, 'x');
-        const bench::Response stored = bench::call(
-            service->port(), "POST", kCommitPath,
-            R"({"writes":[{"update":{"name":")" + documentName(big) + R"(","fields":{"text":{"stringValue":")" + text + R"("}}}}]})",
-            big.idToken);
+        const bench::Response stored = bench::call(service->port(), "POST", kCommitPath,
+                                                   R"({"writes":[{"update":{"name":")" + documentName(big)
+                                                       + R"(","fields":{"text":{"stringValue":")" + text + R"("}}}}]})",
+                                                   big.idToken);
         if (stored.status != 200)
             std::printf("  (storing the document: %s)\n", describe(stored).c_str());
         const double before = bench::processMemoryMb(service->processId());
@@ -337,8 +341,8 @@ void passwordFlood()
                 signUp(port, "victim" + std::to_string(i) + "@example.com", "right-password");
         }
         const double quietStart = bench::nowMs();
-        const bench::Response quiet = bench::call(port, "POST", accountsPath("signInWithPassword"),
-                                                  credentials("real@example.com", "right-password"));
+        const bench::Response quiet =
+            bench::call(port, "POST", accountsPath("signInWithPassword"), credentials("real@example.com", "right-password"));
         const double quietMs = bench::nowMs() - quietStart;
         std::atomic<bool> stop = false;
         std::atomic<int> wrong = 0, limited = 0, other = 0;
@@ -378,8 +382,7 @@ void passwordFlood()
         std::printf("  attack on %s: real sign-in %s in %.0f ms (%.0f ms without the attack, %s); service peak %.0f MB; "
                     "attackers' answers: %d wrong password, %d too many attempts, %d other\n",
                     sameAccount ? "one account" : "64 accounts, one each", describe(real).c_str(), realMs, quietMs,
-                    describe(quiet).c_str(), memory.stop(), wrong.load(),
-                    limited.load(), other.load());
+                    describe(quiet).c_str(), memory.stop(), wrong.load(), limited.load(), other.load());
     }
 }
 

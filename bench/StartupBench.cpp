@@ -11,6 +11,7 @@
 // both builds' figures.
 #include "BenchFigures.h"
 #include "FirstFrameReport.h"
+
 #include <support/localcloud/LocalCloudProcess.h>
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 
 #include <cstdio>
 #include <optional>
-
 
 namespace {
 

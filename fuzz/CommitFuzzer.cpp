@@ -3,8 +3,9 @@
 // transforms, with runs long enough to reach every limit (deep paths, deep values, many
 // fields and writes). Whatever the service accepts must read back as JSON; nothing may
 // crash it or answer 500.
-#include <corvalind/cloud/common/OrderedJson.h>
 #include "service/LocalCloudService.h"
+
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborMap>
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ public:
         if (kind < 230)
             return kind % 8;
         if (kind < 254)
-            return 15 + byte() % 10; // around the nesting limit
+            return 15 + byte() % 10;       // around the nesting limit
         return (byte() << 8 | byte()) * 2; // up to 130 thousand
     }
 
@@ -102,12 +103,24 @@ void appendValue(std::string& out, Bytes& in, int depth)
     // Generation recurses only so far; deeper nesting comes from the chain below.
     const unsigned kind = depth > 24 ? in.below(6) : in.below(9);
     switch (kind) {
-    case 0: out += R"({"stringValue":"text"})"; return;
-    case 1: out += in.below(2) ? R"({"integerValue":"007"})" : R"({"integerValue":"99999999999999999999"})"; return;
-    case 2: out += R"({"doubleValue":1.5})"; return;
-    case 3: out += R"({"timestampValue":"2026-12-16T07:30:00.123456Z"})"; return;
-    case 4: out += R"({"nullValue":null})"; return;
-    case 5: out += in.below(2) ? R"({"booleanValue":true})" : R"({"booleanValue":"no"})"; return;
+    case 0:
+        out += R"({"stringValue":"text"})";
+        return;
+    case 1:
+        out += in.below(2) ? R"({"integerValue":"007"})" : R"({"integerValue":"99999999999999999999"})";
+        return;
+    case 2:
+        out += R"({"doubleValue":1.5})";
+        return;
+    case 3:
+        out += R"({"timestampValue":"2026-12-16T07:30:00.123456Z"})";
+        return;
+    case 4:
+        out += R"({"nullValue":null})";
+        return;
+    case 5:
+        out += in.below(2) ? R"({"booleanValue":true})" : R"({"booleanValue":"no"})";
+        return;
     case 6:
         out += R"({"mapValue":{"fields":)";
         appendFields(out, in, depth);
@@ -228,8 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Each input starts from the same small document, not from what the last one left.
     const QByteArray commitPath = "/v1/projects/demo-corvalind/databases/(default)/documents:commit";
     const std::string start = R"({"writes":[{"update":{"name":")" + documentName()
-        + R"(","fields":{"a":{"mapValue":{"fields":{"b":{"integerValue":"1"},"m":{"mapValue":{}}}}},)"
-          R"("language":{"stringValue":"ja"},"x_1":{"arrayValue":{"values":[{"nullValue":null}]}}}}}]})";
+                              + R"(","fields":{"a":{"mapValue":{"fields":{"b":{"integerValue":"1"},"m":{"mapValue":{}}}}},)"
+                                R"("language":{"stringValue":"ja"},"x_1":{"arrayValue":{"values":[{"nullValue":null}]}}}}}]})";
     if (call("POST", commitPath, QByteArray::fromStdString(start)).status != 200)
         std::abort();
     const HttpResponse answer = call("POST", commitPath, QByteArray::fromStdString(body));

@@ -1,8 +1,9 @@
 // Whole requests against one in-memory service: every request that frames must get
 // exactly one answer with a valid status, and JSON answers must be JSON.
-#include <corvalind/cloud/common/OrderedJson.h>
 #include "http/HttpRequestParser.h"
 #include "service/LocalCloudService.h"
+
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>

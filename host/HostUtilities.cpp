@@ -2,10 +2,10 @@
 
 #include <corvalind/engine/engine.h>
 
+#include <io.h>
 #include <shellapi.h>
 
 #include <cwchar>
-#include <io.h>
 #include <iostream>
 
 namespace {
@@ -13,9 +13,10 @@ namespace {
 constexpr size_t kMaxTextUnits = 32767;
 constexpr const char* kConsoleOutput = "CONOUT$";
 
-}  // namespace
+} // namespace
 
-void OpenDebugConsole() {
+void OpenDebugConsole()
+{
     if (!AllocConsole()) {
         return;
     }
@@ -25,7 +26,8 @@ void OpenDebugConsole() {
     cv_resync_output_streams();
 }
 
-StreamTarget reopenStream(FILE* stream, const char* device, FILE* shareWith) {
+StreamTarget reopenStream(FILE* stream, const char* device, FILE* shareWith)
+{
     FILE* reopened = nullptr;
     if (freopen_s(&reopened, device, "w", stream) == 0) {
         return StreamTarget::device;
@@ -45,18 +47,21 @@ StreamTarget reopenStream(FILE* stream, const char* device, FILE* shareWith) {
     return StreamTarget::discarded;
 }
 
-bool isConnectedHandle(HANDLE handle) {
+bool isConnectedHandle(HANDLE handle)
+{
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return false;
     }
     return GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-StandardHandles startupStandardHandles() {
+StandardHandles startupStandardHandles()
+{
     return StandardHandles{GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE)};
 }
 
-void connectAttachedConsole(const StandardHandles& atStart) {
+void connectAttachedConsole(const StandardHandles& atStart)
+{
     bool reopened = false;
     if (!isConnectedHandle(atStart.output)) {
         reopenStream(stdout, kConsoleOutput, nullptr);
@@ -73,7 +78,8 @@ void connectAttachedConsole(const StandardHandles& atStart) {
     cv_resync_output_streams();
 }
 
-void reportStartFailure(const std::string& reason) {
+void reportStartFailure(const std::string& reason)
+{
     const std::string text = "Corvalind could not start: " + reason;
     // Lost without a word when standard error leads nowhere, as from the desktop.
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -81,7 +87,8 @@ void reportStartFailure(const std::string& reason) {
     MessageBoxW(nullptr, utf8ToUtf16(text).c_str(), L"Corvalind", MB_OK | MB_ICONERROR);
 }
 
-std::vector<std::string> CommandLineArgumentsUtf8() {
+std::vector<std::string> CommandLineArgumentsUtf8()
+{
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) {
@@ -95,7 +102,8 @@ std::vector<std::string> CommandLineArgumentsUtf8() {
     return converted;
 }
 
-std::string Utf16ToUtf8(const wchar_t* text) {
+std::string Utf16ToUtf8(const wchar_t* text)
+{
     if (!text) {
         return {};
     }
@@ -105,14 +113,14 @@ std::string Utf16ToUtf8(const wchar_t* text) {
         return {};
     }
     std::string converted(static_cast<size_t>(size), '\0');
-    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, converted.data(), size, nullptr, nullptr) ==
-        0) {
+    if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, converted.data(), size, nullptr, nullptr) == 0) {
         return {};
     }
     return converted;
 }
 
-std::wstring utf8ToUtf16(const std::string& text) {
+std::wstring utf8ToUtf16(const std::string& text)
+{
     if (text.empty()) {
         return {};
     }

@@ -11,10 +11,10 @@ void OpenDebugConsole();
 
 // Where a stream writes after reopenStream.
 enum class StreamTarget {
-    device,      // the device asked for
-    shared,      // the destination of the stream it was to share
-    discarded,   // NUL: the device could not be opened and there was nothing to share
-    closed,      // not even NUL could be opened
+    device,    // the device asked for
+    shared,    // the destination of the stream it was to share
+    discarded, // NUL: the device could not be opened and there was nothing to share
+    closed,    // not even NUL could be opened
 };
 
 // Reopens stream for writing on device. A stream whose device cannot be opened writes

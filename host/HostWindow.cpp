@@ -4,15 +4,18 @@
 
 HostWindow::HostWindow(const EngineProject& project) : project_(project) {}
 
-HostWindow::~HostWindow() {
+HostWindow::~HostWindow()
+{
     viewController_.reset();
 }
 
-std::string HostWindow::startFailure() const {
+std::string HostWindow::startFailure() const
+{
     return viewController_ ? viewController_->error() : std::string();
 }
 
-bool HostWindow::OnOpened() {
+bool HostWindow::OnOpened()
+{
     if (!Win32Window::OnOpened()) {
         return false;
     }
@@ -31,14 +34,16 @@ bool HostWindow::OnOpened() {
     return true;
 }
 
-void HostWindow::OnDisposing() {
+void HostWindow::OnDisposing()
+{
     // Cleared before the engine goes, so messages sent while it ends skip it.
     std::unique_ptr<ViewController> ending = std::move(viewController_);
     ending.reset();
     Win32Window::OnDisposing();
 }
 
-LRESULT HostWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT HostWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
     if (viewController_) {
         if (std::optional<LRESULT> result = viewController_->handleTopLevelMessage(window, message, wparam, lparam)) {
             return *result;

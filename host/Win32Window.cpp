@@ -20,7 +20,8 @@ constexpr Win32Window::Size kMinimumContentSize{480, 420};
 
 // Lets Windows scale the title bar and frame with the DPI. Looked up at run time
 // because older versions of Windows lack it.
-void enableNonClientScaling(HWND window) {
+void enableNonClientScaling(HWND window)
+{
     HMODULE user32 = LoadLibraryA("User32.dll");
     if (!user32) {
         return;
@@ -36,18 +37,20 @@ void enableNonClientScaling(HWND window) {
 
 // Gives the title bar the dark or light look of the personalisation setting; an
 // unreadable setting leaves it as it is.
-void ApplyThemePreference(HWND window) {
+void ApplyThemePreference(HWND window)
+{
     DWORD light = 0;
     DWORD size = sizeof(light);
-    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, kAppsUseLightTheme, RRF_RT_REG_DWORD, nullptr, &light,
-                     &size) != ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, kAppsUseLightTheme, RRF_RT_REG_DWORD, nullptr, &light, &size)
+        != ERROR_SUCCESS) {
         return;
     }
     BOOL dark = light == 0 ? TRUE : FALSE;
     windowAttributeSetter(window, kUseImmersiveDarkMode, &dark, sizeof(dark));
 }
 
-int scaled(int64_t value, double scale) {
+int scaled(int64_t value, double scale)
+{
     return static_cast<int>(static_cast<double>(value) * scale);
 }
 
@@ -60,12 +63,13 @@ struct DpiFunctions {
     AdjustForDpi adjustForDpi = nullptr;
 };
 
-const DpiFunctions& windowDpiFunctions() {
+const DpiFunctions& windowDpiFunctions()
+{
     static const DpiFunctions functions = [] {
         DpiFunctions found;
         if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-            found.dpiForWindow = reinterpret_cast<DpiFunctions::DpiForWindow>(
-                reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+            found.dpiForWindow =
+                reinterpret_cast<DpiFunctions::DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
             found.adjustForDpi = reinterpret_cast<DpiFunctions::AdjustForDpi>(
                 reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
         }
@@ -75,7 +79,8 @@ const DpiFunctions& windowDpiFunctions() {
 }
 
 // The outer size whose client area is the minimum content size at the window's DPI.
-POINT minimumTrackSize(HWND window) {
+POINT minimumTrackSize(HWND window)
+{
     const DpiFunctions& functions = windowDpiFunctions();
     UINT dpi = functions.dpiForWindow ? functions.dpiForWindow(window) : 0;
     if (dpi == 0) {
@@ -91,19 +96,22 @@ POINT minimumTrackSize(HWND window) {
     return POINT{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-void fillClientArea(HWND window, HWND content) {
+void fillClientArea(HWND window, HWND content)
+{
     RECT rect{};
     GetClientRect(window, &rect);
     MoveWindow(content, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
-}  // namespace
+} // namespace
 
-Win32Window::Win32Window() {
+Win32Window::Win32Window()
+{
     WindowClass::forThisProcess().addWindow();
 }
 
-Win32Window::~Win32Window() {
+Win32Window::~Win32Window()
+{
     WindowClass::forThisProcess().removeWindow();
     const bool hadWindow = static_cast<bool>(window_);
     if (hadWindow) {
@@ -117,7 +125,8 @@ Win32Window::~Win32Window() {
     }
 }
 
-bool Win32Window::Open(const std::wstring& title, const Point& origin, const Size& size) {
+bool Win32Window::Open(const std::wstring& title, const Point& origin, const Size& size)
+{
     Dispose();
     if (!WindowClass::forThisProcess().ensureRegistered(&Win32Window::WindowProcedure)) {
         return false;
@@ -127,8 +136,8 @@ bool Win32Window::Open(const std::wstring& title, const Point& origin, const Siz
     double scale = static_cast<double>(cv_get_dpi_for_monitor(monitor)) / 96.0;
 
     HWND window = CreateWindowExW(0, WindowClass::kName, title.c_str(), WS_OVERLAPPEDWINDOW, scaled(origin.x, scale),
-                                  scaled(origin.y, scale), scaled(size.width, scale), scaled(size.height, scale),
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                                  scaled(origin.y, scale), scaled(size.width, scale), scaled(size.height, scale), nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), this);
     if (!window) {
         return false;
     }
@@ -136,24 +145,28 @@ bool Win32Window::Open(const std::wstring& title, const Point& origin, const Siz
     return OnOpened();
 }
 
-void Win32Window::Dispose() {
+void Win32Window::Dispose()
+{
     OnDisposing();
     destroyWindow();
 }
 
-void Win32Window::destroyWindow() {
+void Win32Window::destroyWindow()
+{
     // Its WM_DESTROY arrives inside.
     window_.reset();
     WindowClass::forThisProcess().unregisterIfUnused();
 }
 
-RECT Win32Window::ClientRect() const {
+RECT Win32Window::ClientRect() const
+{
     RECT rect{};
     GetClientRect(window_.get(), &rect);
     return rect;
 }
 
-void Win32Window::AttachContent(HWND content) {
+void Win32Window::AttachContent(HWND content)
+{
     content_ = content;
     // An engine that made its view our child through its own toolkit keeps that link
     // as the toolkit set it up.
@@ -164,21 +177,25 @@ void Win32Window::AttachContent(HWND content) {
     SetFocus(content);
 }
 
-void Win32Window::SetQuitWhenClosed(bool value) {
+void Win32Window::SetQuitWhenClosed(bool value)
+{
     quitWhenClosed_ = value;
 }
 
-bool Win32Window::Reveal() {
+bool Win32Window::Reveal()
+{
     return ShowWindow(window_.get(), SW_SHOWNORMAL) != FALSE;
 }
 
-bool Win32Window::OnOpened() {
+bool Win32Window::OnOpened()
+{
     return true;
 }
 
 void Win32Window::OnDisposing() {}
 
-LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
         auto* self = static_cast<Win32Window*>(create->lpCreateParams);
@@ -193,7 +210,8 @@ LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM 
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
     switch (message) {
     case WM_DESTROY:
         window_.release();

@@ -4,22 +4,26 @@ namespace {
 
 constexpr int kIconResource = 101;
 
-}  // namespace
+} // namespace
 
-WindowClass& WindowClass::forThisProcess() {
+WindowClass& WindowClass::forThisProcess()
+{
     static WindowClass windowClass;
     return windowClass;
 }
 
-void WindowClass::addWindow() {
+void WindowClass::addWindow()
+{
     ++activeWindows_;
 }
 
-void WindowClass::removeWindow() {
+void WindowClass::removeWindow()
+{
     --activeWindows_;
 }
 
-bool WindowClass::ensureRegistered(WNDPROC procedure) {
+bool WindowClass::ensureRegistered(WNDPROC procedure)
+{
     if (registered_) {
         return true;
     }
@@ -34,7 +38,8 @@ bool WindowClass::ensureRegistered(WNDPROC procedure) {
     return registered_;
 }
 
-void WindowClass::unregisterIfUnused() {
+void WindowClass::unregisterIfUnused()
+{
     if (activeWindows_ != 0 || !registered_) {
         return;
     }

@@ -7,7 +7,8 @@
 
 #include <string>
 
-int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int) {
+int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
+{
     // A console only when started from one, or under a debugger for its output.
     const StandardHandles atStart = startupStandardHandles();
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {

@@ -8,13 +8,12 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include <algorithm>
-#include <optional>
-
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -77,14 +76,16 @@ int main(int argc, char** argv)
         "Point the app at it with FIREBASE_AUTH_EMULATOR_HOST and FIRESTORE_EMULATOR_HOST set to 127.0.0.1:<port>."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 for both the authentication and the document paths "
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1 for both the authentication and the document paths "
                                                        "(default 9099; 0 picks a free one)."),
                                         QStringLiteral("port"), QStringLiteral("9099"));
     const QCommandLineOption dbOption(QStringLiteral("db"),
                                       QStringLiteral("SQLite database file (default: localcloud.sqlite in the user's data "
                                                      "folder), or :memory: to keep nothing."),
                                       QStringLiteral("path"));
-    const QCommandLineOption projectOption(QStringLiteral("project-id"), QStringLiteral("Project id the tokens are issued for (default demo-corvalind)."),
+    const QCommandLineOption projectOption(QStringLiteral("project-id"),
+                                           QStringLiteral("Project id the tokens are issued for (default demo-corvalind)."),
                                            QStringLiteral("id"), QStringLiteral("demo-corvalind"));
     const QCommandLineOption costOption(QStringLiteral("hash-cost"),
                                         QStringLiteral("Argon2id cost: interactive (default), or minimum, which only tests "
@@ -146,13 +147,14 @@ int main(int argc, char** argv)
         bool ok = false;
         config.maxConnections = parser.value(connectionsOption).toInt(&ok);
         if (!ok || config.maxConnections < 1 || config.maxConnections > fit) {
-            printError(QStringLiteral("--max-connections wants a number from 1 to %1 (what the descriptor limit allows)").arg(fit));
+            printError(
+                QStringLiteral("--max-connections wants a number from 1 to %1 (what the descriptor limit allows)").arg(fit));
             return 2;
         }
     }
-    config.databasePath = parser.isSet(dbOption)
-        ? parser.value(dbOption)
-        : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("localcloud.sqlite"));
+    config.databasePath = parser.isSet(dbOption) ? parser.value(dbOption)
+                                                 : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                                       .filePath(QStringLiteral("localcloud.sqlite"));
 
     QString error;
     auto service = cv::localcloud::LocalCloudService::create(config, &error);
@@ -171,7 +173,8 @@ int main(int argc, char** argv)
     if (parser.isSet(logOption)) {
         service->setRequestObserver([](const cv::localcloud::HttpRequest& request) {
             // The query may carry the API key and the body passwords: neither is printed.
-            printLine(QStringLiteral("request %1 %2").arg(QString::fromLatin1(request.method), QString::fromUtf8(request.path())));
+            printLine(
+                QStringLiteral("request %1 %2").arg(QString::fromLatin1(request.method), QString::fromUtf8(request.path())));
         });
     }
 

@@ -21,10 +21,7 @@ QAccessibleInterface* accessibleToggle(const QString&, QObject* object)
 
 } // namespace
 
-AccessibleToggle::AccessibleToggle(QAbstractButton* button)
-    : QAccessibleWidget(button, QAccessible::CheckBox)
-{
-}
+AccessibleToggle::AccessibleToggle(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
 
 void AccessibleToggle::expose(QAbstractButton& button, QAccessible::Role role)
 {

@@ -17,8 +17,7 @@ void setButtonCaption(QAbstractButton& button, const QString& caption)
     updateAccessibleName(button, caption);
 }
 
-PrimaryButton::PrimaryButton(QWidget* parent)
-    : QPushButton(parent)
+PrimaryButton::PrimaryButton(QWidget* parent) : QPushButton(parent)
 {
     FocusRing::install();
     setObjectName(QStringLiteral("primary-button"));
@@ -28,12 +27,13 @@ PrimaryButton::PrimaryButton(QWidget* parent)
     setFont(theme::font(16, QFont::Black));
     QColor faded = theme::accent;
     faded.setAlphaF(0.35);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 14px; padding: 0 18px; }"
-                                 "QPushButton:hover { background: %2; }"
-                                 "QPushButton:pressed { background: %3; }"
-                                 "QPushButton:disabled { background: %4; color: white; }")
-                      .arg(theme::css(theme::accent), theme::css(theme::accent.lighter(106)),
-                           theme::css(theme::accent.darker(108)), theme::css(faded)));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 14px; padding: 0 18px; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:pressed { background: %3; }"
+                       "QPushButton:disabled { background: %4; color: white; }")
+            .arg(theme::css(theme::accent), theme::css(theme::accent.lighter(106)), theme::css(theme::accent.darker(108)),
+                 theme::css(faded)));
 }
 
 void PrimaryButton::paintEvent(QPaintEvent* event)
@@ -42,8 +42,7 @@ void PrimaryButton::paintEvent(QPaintEvent* event)
     FocusRing::paintOver(*this, 14);
 }
 
-OutlinedButton::OutlinedButton(QWidget* parent)
-    : QPushButton(parent)
+OutlinedButton::OutlinedButton(QWidget* parent) : QPushButton(parent)
 {
     FocusRing::install();
     setObjectName(QStringLiteral("outlined-button"));
@@ -56,12 +55,13 @@ OutlinedButton::OutlinedButton(QWidget* parent)
 void OutlinedButton::setCompact(bool compact)
 {
     setMinimumHeight(compact ? 40 : 48);
-    setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 12px; padding: %3px 16px; }"
-                                 "QPushButton:hover { background: %4; }"
-                                 "QPushButton:disabled { color: %5; border-color: %6; background: white; }")
-                      .arg(theme::css(theme::ink), theme::css(theme::border), QString::number(compact ? 4 : 8),
-                           theme::css(theme::lightOrange), theme::css(theme::muted.lighter(130)),
-                           theme::css(theme::border)));
+    setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 12px; padding: %3px 16px; }"
+            "QPushButton:hover { background: %4; }"
+            "QPushButton:disabled { color: %5; border-color: %6; background: white; }")
+            .arg(theme::css(theme::ink), theme::css(theme::border), QString::number(compact ? 4 : 8),
+                 theme::css(theme::lightOrange), theme::css(theme::muted.lighter(130)), theme::css(theme::border)));
 }
 
 void OutlinedButton::setGlyph(std::optional<Glyph> glyph)
@@ -94,8 +94,7 @@ void OutlinedButton::updateIcon()
     setIcon(materialIcon(*glyph_, isEnabled() ? theme::accent : theme::muted.lighter(130), 20));
 }
 
-LargeBackButton::LargeBackButton(QWidget* parent)
-    : OutlinedButton(parent)
+LargeBackButton::LargeBackButton(QWidget* parent) : OutlinedButton(parent)
 {
     setObjectName(QStringLiteral("large-back-button"));
     setFont(theme::font(15, QFont::Black));
@@ -103,8 +102,7 @@ LargeBackButton::LargeBackButton(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-TextButton::TextButton(QWidget* parent)
-    : QPushButton(parent)
+TextButton::TextButton(QWidget* parent) : QPushButton(parent)
 {
     FocusRing::install();
     setObjectName(QStringLiteral("text-button"));
@@ -116,9 +114,10 @@ TextButton::TextButton(QWidget* parent)
 
 void TextButton::setTextColour(const QColor& colour)
 {
-    setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 6px 10px; border-radius: 10px; }"
-                                 "QPushButton:hover { background: rgba(241, 90, 36, 0.10); }")
-                      .arg(theme::css(colour)));
+    setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 6px 10px; border-radius: 10px; }"
+                       "QPushButton:hover { background: rgba(241, 90, 36, 0.10); }")
+            .arg(theme::css(colour)));
 }
 
 void TextButton::paintEvent(QPaintEvent* event)
@@ -127,8 +126,7 @@ void TextButton::paintEvent(QPaintEvent* event)
     FocusRing::paintOver(*this, 10);
 }
 
-IconButton::IconButton(int radius, QWidget* parent)
-    : QToolButton(parent), radius_(radius)
+IconButton::IconButton(int radius, QWidget* parent) : QToolButton(parent), radius_(radius)
 {
     FocusRing::install();
     setCursor(Qt::PointingHandCursor);

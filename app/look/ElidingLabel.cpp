@@ -8,8 +8,7 @@
 
 namespace briefing {
 
-ElidingLabel::ElidingLabel(QWidget* parent)
-    : QLabel(parent)
+ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -65,8 +64,7 @@ void ElidingLabel::changeEvent(QEvent* event)
 void ElidingLabel::elide()
 {
     // Off screen the width is not yet the one the layout will give: whole until shown.
-    const QString shown =
-        isVisible() ? fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width()) : full_;
+    const QString shown = isVisible() ? fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width()) : full_;
     if (shown != text())
         setText(shown);
     // Escaped: a tooltip would read a name with markup in it as rich text.

@@ -27,11 +27,11 @@ FieldDecoration fieldDecoration(const QString& hintText)
 FieldDecoration compactFieldDecoration(const QString& hintText)
 {
     // The outline stays light when focused too; the caret shows where typing goes.
-    const QString sheet = QStringLiteral(
-        "QLineEdit, QLineEdit:focus, QLineEdit:hover, QLineEdit:disabled {"
-        " background: white; color: %1; border: 1px solid %2; border-radius: 10px; padding: 6px 12px;"
-        " selection-background-color: %3; selection-color: white; }")
-                              .arg(theme::css(theme::ink), theme::css(theme::border), theme::css(theme::accent));
+    const QString sheet =
+        QStringLiteral("QLineEdit, QLineEdit:focus, QLineEdit:hover, QLineEdit:disabled {"
+                       " background: white; color: %1; border: 1px solid %2; border-radius: 10px; padding: 6px 12px;"
+                       " selection-background-color: %3; selection-color: white; }")
+            .arg(theme::css(theme::ink), theme::css(theme::border), theme::css(theme::accent));
     return FieldDecoration{hintText, sheet};
 }
 

@@ -25,8 +25,7 @@ bool isEnter(const QKeyEvent& key)
 
 } // namespace
 
-FocusRing::FocusRing(QObject* parent)
-    : QObject(parent)
+FocusRing::FocusRing(QObject* parent) : QObject(parent)
 {
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [](QWidget* old, QWidget* now) {
@@ -61,7 +60,8 @@ void FocusRing::paint(QPainter& painter, const QWidget& control, qreal radius)
     painter.setPen(QPen(theme::ink, 2));
     painter.drawRoundedRect(outer, outerRadius, outerRadius);
     painter.setPen(QPen(Qt::white, 1));
-    painter.drawRoundedRect(outer.adjusted(1.5, 1.5, -1.5, -1.5), std::max(outerRadius - 1.5, 1.0), std::max(outerRadius - 1.5, 1.0));
+    painter.drawRoundedRect(outer.adjusted(1.5, 1.5, -1.5, -1.5), std::max(outerRadius - 1.5, 1.0),
+                            std::max(outerRadius - 1.5, 1.0));
     painter.restore();
 }
 

@@ -47,8 +47,7 @@ QPushButton* makeSegment(const QString& label, const QString& objectName, QWidge
 
 } // namespace
 
-LanguageSelector::LanguageSelector(QWidget* parent)
-    : QWidget(parent)
+LanguageSelector::LanguageSelector(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("language-selector"));
     japanese_ = makeSegment(QStringLiteral("日本語"), QStringLiteral("language-ja"), this);
@@ -56,14 +55,15 @@ LanguageSelector::LanguageSelector(QWidget* parent)
     japanese_->setIcon(materialIcon(Glyph::translate, theme::ink, 18));
     english_->setIcon(materialIcon(Glyph::language, theme::ink, 18));
 
-    const QString sheet = QStringLiteral(
-        "QPushButton { background: white; color: %1; border: 1px solid %2; padding: 4px 14px; }"
-        "QPushButton:checked { background: %3; color: %4; border-color: %5; }"
-        "QPushButton#language-ja { border-top-left-radius: %6px; border-bottom-left-radius: %6px; border-right: none; }"
-        "QPushButton#language-en { border-top-right-radius: %6px; border-bottom-right-radius: %6px; }")
-                              .arg(theme::css(theme::ink), theme::css(theme::border), theme::css(theme::accentTint),
-                                   theme::css(theme::accent.darker(115)), theme::css(theme::accent))
-                              .arg(kRadius);
+    const QString sheet =
+        QStringLiteral(
+            "QPushButton { background: white; color: %1; border: 1px solid %2; padding: 4px 14px; }"
+            "QPushButton:checked { background: %3; color: %4; border-color: %5; }"
+            "QPushButton#language-ja { border-top-left-radius: %6px; border-bottom-left-radius: %6px; border-right: none; }"
+            "QPushButton#language-en { border-top-right-radius: %6px; border-bottom-right-radius: %6px; }")
+            .arg(theme::css(theme::ink), theme::css(theme::border), theme::css(theme::accentTint),
+                 theme::css(theme::accent.darker(115)), theme::css(theme::accent))
+            .arg(kRadius);
     setStyleSheet(sheet);
 
     auto* row = new QHBoxLayout(this);

@@ -72,11 +72,7 @@ QIcon materialIcon(Glyph glyph, const QColor& colour, int pixelSize)
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     // Many buttons share a few icons; each is drawn once.
     static QHash<QString, QIcon> drawn;
-    const QString key = QStringLiteral("%1/%2/%3/%4")
-                            .arg(static_cast<int>(glyph))
-                            .arg(colour.rgba())
-                            .arg(pixelSize)
-                            .arg(ratio);
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(static_cast<int>(glyph)).arg(colour.rgba()).arg(pixelSize).arg(ratio);
     if (const auto it = drawn.constFind(key); it != drawn.constEnd())
         return *it;
     QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);

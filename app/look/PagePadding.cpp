@@ -43,8 +43,8 @@ PageColumn PagePadding::column(int ownWidth) const
 int PagePadding::heightForWidth(int width) const
 {
     const int contentWidth = column(width).contentWidth;
-    const int contentHeight = content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth)
-                                                            : content_->sizeHint().height();
+    const int contentHeight =
+        content_->hasHeightForWidth() ? content_->heightForWidth(contentWidth) : content_->sizeHint().height();
     return std::max(contentHeight, content_->minimumSizeHint().height());
 }
 

@@ -22,7 +22,8 @@ PlanPreviewPill::PlanPreviewPill(QWidget* parent)
 {
     setObjectName(QStringLiteral("plan-preview-pill"));
     // Selected by class, so a page that renames the pill keeps its look.
-    setStyleSheet(QStringLiteral("briefing--PlanPreviewPill { background: %1; border-radius: 18px; }").arg(theme::css(theme::nearBlack)));
+    setStyleSheet(
+        QStringLiteral("briefing--PlanPreviewPill { background: %1; border-radius: 18px; }").arg(theme::css(theme::nearBlack)));
     badge_->setPixmap(materialIcon(Glyph::workspacePremium, theme::lightAccentOnDark, 20).pixmap(20, 20));
     freeView_->setObjectName(QStringLiteral("preview-pill-free-view"));
     freeView_->setTextColour(theme::lightAccentOnDark);

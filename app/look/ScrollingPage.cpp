@@ -26,8 +26,7 @@ QAccessibleInterface* accessibleScrollingPage(const QString&, QObject* object)
 
 } // namespace
 
-ScrollingPage::ScrollingPage(qreal maxContentWidth, QWidget* parent)
-    : QScrollArea(parent)
+ScrollingPage::ScrollingPage(qreal maxContentWidth, QWidget* parent) : QScrollArea(parent)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleScrollingPage);

@@ -60,8 +60,7 @@ SnackBar* SnackBar::showMessage(QWidget* host, const QString& text, cv::engine::
     return bar;
 }
 
-SnackBar::SnackBar(QWidget* host)
-    : QFrame(host), label_(makeTextLabel(this, theme::font(14, QFont::DemiBold), Qt::white))
+SnackBar::SnackBar(QWidget* host) : QFrame(host), label_(makeTextLabel(this, theme::font(14, QFont::DemiBold), Qt::white))
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleSnackBar);

@@ -7,8 +7,7 @@
 
 namespace briefing {
 
-SurfaceCard::SurfaceCard(QWidget* parent)
-    : QFrame(parent), layout_(new QVBoxLayout(this))
+SurfaceCard::SurfaceCard(QWidget* parent) : QFrame(parent), layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("surface-card"));
     setStyleSheet(QStringLiteral("QFrame#surface-card { background: white; border: 1px solid %1; border-radius: 16px; }")

@@ -40,16 +40,14 @@ void setTextColour(QLabel& label, const QColor& colour)
     label.setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
 }
 
-Eyebrow::Eyebrow(QWidget* parent)
-    : WrappingLabel(parent)
+Eyebrow::Eyebrow(QWidget* parent) : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("eyebrow"));
     setTextLook(*this, kickerFont(), theme::accent);
     setContentsMargins(0, 6, 0, 0);
 }
 
-HeroText::HeroText(QWidget* parent)
-    : WrappingLabel(parent)
+HeroText::HeroText(QWidget* parent) : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("hero-text"));
     setTextLook(*this, heroFont(34), theme::ink);
@@ -60,23 +58,20 @@ void HeroText::setPixelSize(int size)
     setFont(heroFont(size));
 }
 
-DescriptionText::DescriptionText(QWidget* parent)
-    : WrappingLabel(parent)
+DescriptionText::DescriptionText(QWidget* parent) : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("description-text"));
     setTextLook(*this, theme::font(15), theme::muted);
     setContentsMargins(0, 0, 0, 10);
 }
 
-FieldLabel::FieldLabel(QWidget* parent)
-    : WrappingLabel(parent)
+FieldLabel::FieldLabel(QWidget* parent) : WrappingLabel(parent)
 {
     setObjectName(QStringLiteral("field-label"));
     setTextLook(*this, theme::font(13, QFont::Black), theme::ink);
 }
 
-MutedText::MutedText(QWidget* parent, int pixelSize)
-    : WrappingLabel(parent)
+MutedText::MutedText(QWidget* parent, int pixelSize) : WrappingLabel(parent)
 {
     setTextLook(*this, theme::font(pixelSize), theme::muted);
 }

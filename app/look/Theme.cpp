@@ -1,10 +1,10 @@
 #include "look/Theme.h"
 
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPalette>
 #include <QWidget>
+
+#include <cmath>
 
 namespace briefing::theme {
 

@@ -4,8 +4,7 @@
 
 namespace briefing {
 
-WrappingLabel::WrappingLabel(QWidget* parent)
-    : QLabel(parent)
+WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -13,7 +12,8 @@ WrappingLabel::WrappingLabel(QWidget* parent)
 
 WrappingLabel::Shape WrappingLabel::shape() const
 {
-    return Shape{.margin = margin(), .indent = indent(), .wordWrap = wordWrap(), .alignment = alignment(), .contents = contentsMargins()};
+    return Shape{
+        .margin = margin(), .indent = indent(), .wordWrap = wordWrap(), .alignment = alignment(), .contents = contentsMargins()};
 }
 
 void WrappingLabel::forget() const

@@ -72,37 +72,37 @@ void AppShell::rebuild()
         account_->setInputs({.language = language});
     if (interests_)
         interests_->setInputs({
-        .language = language,
-        .selectedGenres = s.selectedGenres(),
-        .selectedDetails = s.selectedDetails(),
-        .isPlusPreview = s.isPlusPreview(),
-        .notificationsEnabled = s.notificationsEnabled(),
-        .weatherEnabled = s.weatherEnabled(),
-    });
+            .language = language,
+            .selectedGenres = s.selectedGenres(),
+            .selectedDetails = s.selectedDetails(),
+            .isPlusPreview = s.isPlusPreview(),
+            .notificationsEnabled = s.notificationsEnabled(),
+            .weatherEnabled = s.weatherEnabled(),
+        });
     if (feed_)
         feed_->setInputs({
-        .language = language,
-        .notificationsEnabled = s.notificationsEnabled(),
-        .weatherEnabled = s.weatherEnabled(),
-        .isPlusPreview = s.isPlusPreview(),
-    });
+            .language = language,
+            .notificationsEnabled = s.notificationsEnabled(),
+            .weatherEnabled = s.weatherEnabled(),
+            .isPlusPreview = s.isPlusPreview(),
+        });
     if (plus_)
         plus_->setInputs({.language = language});
     if (settings_)
         settings_->setInputs({.language = language, .isPlusPreview = s.isPlusPreview()});
     if (verification_)
         verification_->setInputs({
-        .language = language,
-        .pendingEmail = s.pendingEmail(),
-        .active = s.screen() == Screen::verification,
-    });
+            .language = language,
+            .pendingEmail = s.pendingEmail(),
+            .active = s.screen() == Screen::verification,
+        });
     if (confirmation_)
         confirmation_->setInputs({
-        .language = language,
-        .pendingEmail = s.pendingEmail(),
-        .pendingAge = s.pendingAge(),
-        .pendingPassword = s.pendingPassword(),
-    });
+            .language = language,
+            .pendingEmail = s.pendingEmail(),
+            .pendingAge = s.pendingAge(),
+            .pendingPassword = s.pendingPassword(),
+        });
 
     stack_->setCurrentIndex(static_cast<int>(s.screen()));
 }
@@ -118,64 +118,60 @@ void AppShell::makePage(int screen)
     QWidget* page = nullptr;
     switch (static_cast<Screen>(screen)) {
     case Screen::account:
-        account_ = new AccountPage(services.timers,
-                                   AccountPageActions{
-                                       .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
-                                       .onStartVerification = [&s](QString email, QString age, QString password) {
-                                           return s.startVerification(email, age, password);
-                                       },
-                                       .onLogin = [&s](QString email, QString password) { return s.login(email, password); },
-                                   },
-                                   stack_);
+        account_ = new AccountPage(
+            services.timers,
+            AccountPageActions{
+                .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
+                .onStartVerification = [&s](QString email, QString age,
+                                            QString password) { return s.startVerification(email, age, password); },
+                .onLogin = [&s](QString email, QString password) { return s.login(email, password); },
+            },
+            stack_);
         page = account_;
         break;
     case Screen::interests:
-        interests_ = new InterestsPage(
-            InterestsPageActions{
-                .onReturnToFree = [&s] { s.returnToFree(); },
-                .onEnableNotifications = [&s] { s.enableNotifications(); },
-                .onEnableWeather = [&s] { s.enableWeather(); },
-                .onToggleGenre = [&s](const QString& genre) { s.toggleGenre(genre); },
-                .onToggleDetail = [&s](const QString& detail) { s.toggleDetail(detail); },
-                .onViewPlus = [&s] { s.openPlusFromInterests(); },
-                .onBack = [&s] { s.backFromInterests(); },
-                .onViewNews = [&s] { s.showFeed(); },
-            },
-            stack_);
+        interests_ = new InterestsPage(InterestsPageActions{
+                                           .onReturnToFree = [&s] { s.returnToFree(); },
+                                           .onEnableNotifications = [&s] { s.enableNotifications(); },
+                                           .onEnableWeather = [&s] { s.enableWeather(); },
+                                           .onToggleGenre = [&s](const QString& genre) { s.toggleGenre(genre); },
+                                           .onToggleDetail = [&s](const QString& detail) { s.toggleDetail(detail); },
+                                           .onViewPlus = [&s] { s.openPlusFromInterests(); },
+                                           .onBack = [&s] { s.backFromInterests(); },
+                                           .onViewNews = [&s] { s.showFeed(); },
+                                       },
+                                       stack_);
         page = interests_;
         break;
     case Screen::feed:
-        feed_ = new FeedPage(
-            FeedPageActions{
-                .onReturnToFree = [&s] { s.returnToFree(); },
-                .onEnableNotifications = [&s] { s.enableNotifications(); },
-                .onEnableWeather = [&s] { s.enableWeather(); },
-                .onViewPlus = [&s] { s.openPlusFromFeed(); },
-                .onOpenSettings = [&s] { s.openSettings(); },
-            },
-            stack_);
+        feed_ = new FeedPage(FeedPageActions{
+                                 .onReturnToFree = [&s] { s.returnToFree(); },
+                                 .onEnableNotifications = [&s] { s.enableNotifications(); },
+                                 .onEnableWeather = [&s] { s.enableWeather(); },
+                                 .onViewPlus = [&s] { s.openPlusFromFeed(); },
+                                 .onOpenSettings = [&s] { s.openSettings(); },
+                             },
+                             stack_);
         page = feed_;
         break;
     case Screen::plus:
-        plus_ = new PlusPage(
-            PlusPageActions{
-                .onBack = [&s] { s.backFromPlus(); },
-                .onOpenPlusPreview = [&s] { s.openPlusPreview(); },
-            },
-            stack_);
+        plus_ = new PlusPage(PlusPageActions{
+                                 .onBack = [&s] { s.backFromPlus(); },
+                                 .onOpenPlusPreview = [&s] { s.openPlusPreview(); },
+                             },
+                             stack_);
         page = plus_;
         break;
     case Screen::settings:
-        settings_ = new SettingsPage(
-            SettingsPageActions{
-                .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
-                .onChangeInterests = [&s] { s.changeInterestsFromSettings(); },
-                .onComparePlans = [&s] { s.comparePlansFromSettings(); },
-                .onBackToBriefing = [&s] { s.showFeed(); },
-                .onReturnToFree = [&s] { s.returnToFree(); },
-                .onLogout = [&s] { return s.logout(); },
-            },
-            stack_);
+        settings_ = new SettingsPage(SettingsPageActions{
+                                         .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
+                                         .onChangeInterests = [&s] { s.changeInterestsFromSettings(); },
+                                         .onComparePlans = [&s] { s.comparePlansFromSettings(); },
+                                         .onBackToBriefing = [&s] { s.showFeed(); },
+                                         .onReturnToFree = [&s] { s.returnToFree(); },
+                                         .onLogout = [&s] { return s.logout(); },
+                                     },
+                                     stack_);
         page = settings_;
         break;
     case Screen::verification:
@@ -189,13 +185,12 @@ void AppShell::makePage(int screen)
         page = verification_;
         break;
     case Screen::confirmation:
-        confirmation_ = new AccountConfirmationPage(
-            AccountConfirmationPageActions{
-                .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
-                .onBack = [&s] { s.backFromConfirmation(); },
-                .onContinue = [&s] { s.continueToInterests(); },
-            },
-            stack_);
+        confirmation_ = new AccountConfirmationPage(AccountConfirmationPageActions{
+                                                        .onLanguageChanged = [&s](AppLanguage l) { s.setLanguage(l); },
+                                                        .onBack = [&s] { s.backFromConfirmation(); },
+                                                        .onContinue = [&s] { s.continueToInterests(); },
+                                                    },
+                                                    stack_);
         page = confirmation_;
         break;
     }

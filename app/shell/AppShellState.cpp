@@ -30,10 +30,7 @@ bool stillFor(const QPointer<AppShellState>& self, const cv::cloud::AuthClient& 
 
 } // namespace
 
-AppShellState::AppShellState(AppServices services, QObject* parent)
-    : QObject(parent), services_(services)
-{
-}
+AppShellState::AppShellState(AppServices services, QObject* parent) : QObject(parent), services_(services) {}
 
 void AppShellState::showFeed()
 {

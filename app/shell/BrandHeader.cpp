@@ -33,8 +33,7 @@ QPixmap roundedIcon(int size, int radius)
 
 } // namespace
 
-BrandHeader::BrandHeader(QWidget* parent)
-    : QWidget(parent)
+BrandHeader::BrandHeader(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("brand-header"));
     setFixedHeight(kHeight);

@@ -22,10 +22,7 @@ QWidget* arrivalControl(QWidget* page)
 
 } // namespace
 
-PageStack::PageStack(QWidget* parent)
-    : QWidget(parent)
-{
-}
+PageStack::PageStack(QWidget* parent) : QWidget(parent) {}
 
 void PageStack::setPage(int index, QWidget* page)
 {

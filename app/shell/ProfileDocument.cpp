@@ -20,14 +20,22 @@ constexpr std::array kMergedKeys{Key::language, Key::selectedGenres, Key::select
 QString keyName(Key key)
 {
     switch (key) {
-    case Key::email: return QStringLiteral("email");
-    case Key::age: return QStringLiteral("age");
-    case Key::language: return QStringLiteral("language");
-    case Key::selectedGenres: return QStringLiteral("selectedGenres");
-    case Key::selectedDetails: return QStringLiteral("selectedDetails");
-    case Key::isPlusPreview: return QStringLiteral("isPlusPreview");
-    case Key::createdAt: return QStringLiteral("createdAt");
-    case Key::updatedAt: return QStringLiteral("updatedAt");
+    case Key::email:
+        return QStringLiteral("email");
+    case Key::age:
+        return QStringLiteral("age");
+    case Key::language:
+        return QStringLiteral("language");
+    case Key::selectedGenres:
+        return QStringLiteral("selectedGenres");
+    case Key::selectedDetails:
+        return QStringLiteral("selectedDetails");
+    case Key::isPlusPreview:
+        return QStringLiteral("isPlusPreview");
+    case Key::createdAt:
+        return QStringLiteral("createdAt");
+    case Key::updatedAt:
+        return QStringLiteral("updatedAt");
     }
     return {};
 }
@@ -35,14 +43,21 @@ QString keyName(Key key)
 QCborValue storedValue(const ProfileDocument& profile, Key key)
 {
     switch (key) {
-    case Key::email: return profile.email ? QCborValue(*profile.email) : QCborValue(QCborValue::Null);
-    case Key::age: return QCborValue(profile.age);
-    case Key::language: return QCborValue(languageName(profile.language));
-    case Key::selectedGenres: return QCborArray::fromStringList(profile.selectedGenres);
-    case Key::selectedDetails: return QCborArray::fromStringList(profile.selectedDetails);
-    case Key::isPlusPreview: return QCborValue(profile.isPlusPreview);
+    case Key::email:
+        return profile.email ? QCborValue(*profile.email) : QCborValue(QCborValue::Null);
+    case Key::age:
+        return QCborValue(profile.age);
+    case Key::language:
+        return QCborValue(languageName(profile.language));
+    case Key::selectedGenres:
+        return QCborArray::fromStringList(profile.selectedGenres);
+    case Key::selectedDetails:
+        return QCborArray::fromStringList(profile.selectedDetails);
+    case Key::isPlusPreview:
+        return QCborValue(profile.isPlusPreview);
     case Key::createdAt:
-    case Key::updatedAt: return cv::cloud::DocumentClient::serverTimestamp();
+    case Key::updatedAt:
+        return cv::cloud::DocumentClient::serverTimestamp();
     }
     return {};
 }

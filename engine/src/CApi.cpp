@@ -47,7 +47,10 @@ QSize scaledSize(int width, int height)
     return QSize(qRound(width / ratio), qRound(height / ratio));
 }
 
-Engine* toEngine(CvEngine* engine) { return reinterpret_cast<Engine*>(engine); }
+Engine* toEngine(CvEngine* engine)
+{
+    return reinterpret_cast<Engine*>(engine);
+}
 
 // Completes and frees a reply; one whose engine has ended is only freed.
 void complete(CvReply* reply, cv::engine::ChannelReply answer)

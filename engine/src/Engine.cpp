@@ -38,10 +38,7 @@ AppBinding& AppBinding::ensureInitialized()
     return *currentEngine;
 }
 
-Engine::Engine(ProjectConfig config)
-    : config_(std::move(config))
-{
-}
+Engine::Engine(ProjectConfig config) : config_(std::move(config)) {}
 
 Engine::~Engine()
 {
@@ -139,7 +136,8 @@ void Engine::callAfterFirstFrameShown(CvFrameCallback callback, void* userData)
         return;
     }
     // Dropped with the engine when it ends first.
-    QMetaObject::invokeMethod(this, [callback, userData] { callback(userData); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [callback, userData] { callback(userData); }, Qt::QueuedConnection);
 }
 
 void Engine::reloadSystemFonts()

@@ -8,8 +8,7 @@
 
 namespace cv::engine {
 
-EngineView::EngineView(QSize size, QWidget* parent)
-    : QWidget(parent)
+EngineView::EngineView(QSize size, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("engine-view"));
     resize(size);

@@ -31,8 +31,8 @@ void Messenger::send(const QString& channel, const QByteArray& message, std::fun
     }
     // The handler owns the reply handle from here on and completes it exactly once.
     auto* pending = new CvReply{QPointer<Messenger>(this), std::move(onReply)};
-    it->function(it->userData, reinterpret_cast<const uint8_t*>(message.constData()),
-                 static_cast<size_t>(message.size()), pending);
+    it->function(it->userData, reinterpret_cast<const uint8_t*>(message.constData()), static_cast<size_t>(message.size()),
+                 pending);
 }
 
 void Messenger::deliver(std::function<void(ChannelReply)> onReply, ChannelReply reply)

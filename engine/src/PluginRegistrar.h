@@ -7,7 +7,7 @@
 namespace cv::engine {
 class Engine;
 class Messenger;
-}
+} // namespace cv::engine
 
 // What a plugin receives at registration: the engine's messenger and hooks for the
 // first frame on screen and the engine's end.

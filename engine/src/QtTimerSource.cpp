@@ -35,8 +35,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PeriodicTimer> QtTimerSource::startPeriodic(std::chrono::milliseconds interval,
-                                                            std::function<void()> onTick)
+std::unique_ptr<PeriodicTimer> QtTimerSource::startPeriodic(std::chrono::milliseconds interval, std::function<void()> onTick)
 {
     return std::make_unique<QtPeriodicTimer>(interval, std::move(onTick));
 }

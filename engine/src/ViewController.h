@@ -6,7 +6,7 @@
 namespace cv::engine {
 class Engine;
 class EngineView;
-}
+} // namespace cv::engine
 #if defined(_WIN32)
 class QWindow;
 #endif

@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <shellscalingapi.h>
 #include <windows.h>
+#include <shellscalingapi.h>
 
 #include <cstdio>
 #include <iostream>
@@ -72,8 +72,8 @@ void cv_view_controller_set_parent_window(CvViewController* controller, HWND par
     view.setGeometry(0, 0, qRound((client.right - client.left) / ratio), qRound((client.bottom - client.top) / ratio));
 }
 
-bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND window, UINT message, WPARAM,
-                                                 LPARAM lparam, LRESULT*)
+bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND window, UINT message, WPARAM, LPARAM lparam,
+                                                 LRESULT*)
 {
     if (!controller)
         return false;

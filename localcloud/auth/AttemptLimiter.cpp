@@ -4,10 +4,7 @@
 
 namespace cv::localcloud {
 
-AttemptLimiter::AttemptLimiter(int burst, qint64 refillUs, int maxKeys)
-    : burst_(burst), refillUs_(refillUs), maxKeys_(maxKeys)
-{
-}
+AttemptLimiter::AttemptLimiter(int burst, qint64 refillUs, int maxKeys) : burst_(burst), refillUs_(refillUs), maxKeys_(maxKeys) {}
 
 double AttemptLimiter::failuresNow(const Bucket& bucket, qint64 nowUs) const
 {

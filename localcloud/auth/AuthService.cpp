@@ -4,10 +4,11 @@
 #include "auth/EmailAddress.h"
 #include "auth/RandomTokens.h"
 #include "auth/VerificationPage.h"
-#include <corvalind/cloud/common/DocumentValues.h>
-#include <corvalind/cloud/common/OrderedJson.h>
 #include "service/RequestBody.h"
 #include "service/ServiceErrors.h"
+
+#include <corvalind/cloud/common/DocumentValues.h>
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QCryptographicHash>
@@ -23,11 +24,11 @@ constexpr int kRefreshTokenBytes = 32;
 constexpr int kOobCodeBytes = 24;
 constexpr int kMinimumPasswordLength = 6;
 const QString kVerifyEmail = QStringLiteral("VERIFY_EMAIL");
-const QString kHashingBusy = QStringLiteral(
-    "TOO_MANY_ATTEMPTS_TRY_LATER : Too many sign-ins and sign-ups are waiting to be checked. Try again later.");
-const QString kAccountLocked = QStringLiteral(
-    "TOO_MANY_ATTEMPTS_TRY_LATER : Access to this account has been temporarily disabled due to many failed login "
-    "attempts. You can immediately restore it by resetting your password or you can try again later.");
+const QString kHashingBusy =
+    QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER : Too many sign-ins and sign-ups are waiting to be checked. Try again later.");
+const QString kAccountLocked =
+    QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER : Access to this account has been temporarily disabled due to many failed login "
+                   "attempts. You can immediately restore it by resetting your password or you can try again later.");
 const QString kClientBlocked = QStringLiteral(
     "TOO_MANY_ATTEMPTS_TRY_LATER : We have blocked all requests from this device due to unusual activity. Try again later.");
 
@@ -68,8 +69,8 @@ QString credentialsProblem(const QString& email, const QString& password)
 } // namespace
 
 AuthService::AuthService(Database& database, const IdTokens& tokens, PasswordHasher hasher, Clock clock, QObject* parent)
-    : QObject(parent), database_(database), accounts_(database), tokens_(tokens), hasher_(hasher),
-      clock_(std::move(clock)), hashing_(limits::kHashingThreads, limits::kMaxHashingWaiting),
+    : QObject(parent), database_(database), accounts_(database), tokens_(tokens), hasher_(hasher), clock_(std::move(clock)),
+      hashing_(limits::kHashingThreads, limits::kMaxHashingWaiting),
       accountAttempts_(limits::kAccountFailureBurst, limits::kAccountFailureRefillUs, limits::kMaxLimitedKeys),
       clientAttempts_(limits::kClientFailureBurst, limits::kClientFailureRefillUs, limits::kMaxLimitedKeys)
 {
@@ -106,9 +107,14 @@ void AuthService::handleAccounts(const QString& verb, const HttpRequest& request
         if (error.isEmpty())
             return respond(lookup(*body));
     } else if (verb == QLatin1String("sendOobCode")) {
-        error = checkFields(*body, {{QLatin1String("requestType"), JsonType::string}, idToken, email,
+        error = checkFields(*body, {{QLatin1String("requestType"), JsonType::string},
+                                    idToken,
+                                    email,
                                     {QLatin1String("continueUrl"), JsonType::string},
-                                    {QLatin1String("canHandleCodeInApp"), JsonType::boolean}, client, captcha, recaptcha});
+                                    {QLatin1String("canHandleCodeInApp"), JsonType::boolean},
+                                    client,
+                                    captcha,
+                                    recaptcha});
         if (error.isEmpty())
             return respond(sendOobCode(*body, queryValue(request.query(), QStringLiteral("key"))));
     } else {
@@ -132,35 +138,36 @@ void AuthService::signUp(const QCborMap& body, const HttpResponder& respond)
 
     const QByteArray passwordBytes = password.toUtf8();
     const PasswordHasher hasher = hasher_;
-    const bool queued = hashing_.submit([hasher, passwordBytes] { return hasher.hash(passwordBytes); },
-              [this, lowerEmail, respond](const QByteArray& hash) {
-                  try {
-                      if (hash.isEmpty())
-                          return respond(internalError("password hashing failed"));
-                      Account account;
-                      account.uid = randomUid();
-                      account.email = lowerEmail;
-                      account.passwordHash = hash;
-                      account.createdAtMs = account.passwordUpdatedAtMs = account.lastLoginAtMs =
-                          account.lastRefreshAtMs = nowMs();
-                      // A sign-up for the same address may have finished while this one hashed.
-                      Database::Transaction transaction(database_);
-                      if (!accounts_.insert(account))
-                          return respond(authError(QStringLiteral("EMAIL_EXISTS")));
-                      const Session session = startSession(account, nowS());
-                      transaction.commit();
-                      QCborMap answer;
-                      answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#SignupNewUserResponse"));
-                      answer.insert(QStringLiteral("idToken"), QString::fromLatin1(session.idToken));
-                      answer.insert(QStringLiteral("email"), account.email);
-                      answer.insert(QStringLiteral("refreshToken"), QString::fromLatin1(session.refreshToken));
-                      answer.insert(QStringLiteral("expiresIn"), QString::number(IdTokens::kLifetimeS));
-                      answer.insert(QStringLiteral("localId"), account.uid);
-                      respond(ok(answer));
-                  } catch (const DatabaseError& failure) {
-                      respond(internalError(failure.what()));
-                  }
-              });
+    const bool queued =
+        hashing_.submit([hasher, passwordBytes] { return hasher.hash(passwordBytes); },
+                        [this, lowerEmail, respond](const QByteArray& hash) {
+                            try {
+                                if (hash.isEmpty())
+                                    return respond(internalError("password hashing failed"));
+                                Account account;
+                                account.uid = randomUid();
+                                account.email = lowerEmail;
+                                account.passwordHash = hash;
+                                account.createdAtMs = account.passwordUpdatedAtMs = account.lastLoginAtMs =
+                                    account.lastRefreshAtMs = nowMs();
+                                // A sign-up for the same address may have finished while this one hashed.
+                                Database::Transaction transaction(database_);
+                                if (!accounts_.insert(account))
+                                    return respond(authError(QStringLiteral("EMAIL_EXISTS")));
+                                const Session session = startSession(account, nowS());
+                                transaction.commit();
+                                QCborMap answer;
+                                answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#SignupNewUserResponse"));
+                                answer.insert(QStringLiteral("idToken"), QString::fromLatin1(session.idToken));
+                                answer.insert(QStringLiteral("email"), account.email);
+                                answer.insert(QStringLiteral("refreshToken"), QString::fromLatin1(session.refreshToken));
+                                answer.insert(QStringLiteral("expiresIn"), QString::number(IdTokens::kLifetimeS));
+                                answer.insert(QStringLiteral("localId"), account.uid);
+                                respond(ok(answer));
+                            } catch (const DatabaseError& failure) {
+                                respond(internalError(failure.what()));
+                            }
+                        });
     if (!queued)
         respond(authError(kHashingBusy));
 }
@@ -185,35 +192,35 @@ void AuthService::signInWithPassword(const QCborMap& body, const QString& client
     }
     const QByteArray storedHash = account->passwordHash;
     const QByteArray passwordBytes = password.toUtf8();
-    const bool queued = hashing_.submit(
-        [storedHash, passwordBytes] { return PasswordHasher::verify(storedHash, passwordBytes); },
-        [this, uid, client, respond](bool matches) {
-            clientAttempts_.finished(client, !matches, clock_());
-            accountAttempts_.finished(uid, !matches, clock_());
-            try {
-                if (!matches)
-                    return respond(authError(QStringLiteral("INVALID_PASSWORD")));
-                const auto current = accounts_.findByUid(uid);
-                if (!current)
-                    return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
-                Database::Transaction transaction(database_);
-                accounts_.recordLogin(uid, nowMs());
-                const Session session = startSession(*current, nowS());
-                transaction.commit();
-                QCborMap answer;
-                answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#VerifyPasswordResponse"));
-                answer.insert(QStringLiteral("localId"), current->uid);
-                answer.insert(QStringLiteral("email"), current->email);
-                answer.insert(QStringLiteral("displayName"), QString());
-                answer.insert(QStringLiteral("idToken"), QString::fromLatin1(session.idToken));
-                answer.insert(QStringLiteral("registered"), true);
-                answer.insert(QStringLiteral("refreshToken"), QString::fromLatin1(session.refreshToken));
-                answer.insert(QStringLiteral("expiresIn"), QString::number(IdTokens::kLifetimeS));
-                respond(ok(answer));
-            } catch (const DatabaseError& failure) {
-                respond(internalError(failure.what()));
-            }
-        });
+    const bool queued =
+        hashing_.submit([storedHash, passwordBytes] { return PasswordHasher::verify(storedHash, passwordBytes); },
+                        [this, uid, client, respond](bool matches) {
+                            clientAttempts_.finished(client, !matches, clock_());
+                            accountAttempts_.finished(uid, !matches, clock_());
+                            try {
+                                if (!matches)
+                                    return respond(authError(QStringLiteral("INVALID_PASSWORD")));
+                                const auto current = accounts_.findByUid(uid);
+                                if (!current)
+                                    return respond(authError(QStringLiteral("EMAIL_NOT_FOUND")));
+                                Database::Transaction transaction(database_);
+                                accounts_.recordLogin(uid, nowMs());
+                                const Session session = startSession(*current, nowS());
+                                transaction.commit();
+                                QCborMap answer;
+                                answer.insert(QStringLiteral("kind"), QStringLiteral("identitytoolkit#VerifyPasswordResponse"));
+                                answer.insert(QStringLiteral("localId"), current->uid);
+                                answer.insert(QStringLiteral("email"), current->email);
+                                answer.insert(QStringLiteral("displayName"), QString());
+                                answer.insert(QStringLiteral("idToken"), QString::fromLatin1(session.idToken));
+                                answer.insert(QStringLiteral("registered"), true);
+                                answer.insert(QStringLiteral("refreshToken"), QString::fromLatin1(session.refreshToken));
+                                answer.insert(QStringLiteral("expiresIn"), QString::number(IdTokens::kLifetimeS));
+                                respond(ok(answer));
+                            } catch (const DatabaseError& failure) {
+                                respond(internalError(failure.what()));
+                            }
+                        });
     if (!queued) {
         clientAttempts_.finished(client, false, clock_());
         accountAttempts_.finished(uid, false, clock_());
@@ -228,7 +235,8 @@ std::variant<Account, HttpResponse> AuthService::accountForToken(const QCborValu
     IdTokenProblem problem = IdTokenProblem::invalid;
     const auto claims = tokens_.verify(idToken.toString().toUtf8(), nowS(), &problem);
     if (!claims)
-        return authError(problem == IdTokenProblem::expired ? QStringLiteral("TOKEN_EXPIRED") : QStringLiteral("INVALID_ID_TOKEN"));
+        return authError(problem == IdTokenProblem::expired ? QStringLiteral("TOKEN_EXPIRED")
+                                                            : QStringLiteral("INVALID_ID_TOKEN"));
     auto account = accounts_.findByUid(claims->uid);
     if (!account)
         return authError(QStringLiteral("USER_NOT_FOUND"));
@@ -288,8 +296,8 @@ HttpResponse AuthService::sendOobCode(const QCborMap& body, const QString& apiKe
     code.uid = account.uid;
     code.email = account.email;
     code.requestType = kVerifyEmail;
-    code.link = linkBase_ + QStringLiteral("/emulator/action?mode=verifyEmail&oobCode=") + code.code
-        + QStringLiteral("&apiKey=") + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
+    code.link = linkBase_ + QStringLiteral("/emulator/action?mode=verifyEmail&oobCode=") + code.code + QStringLiteral("&apiKey=")
+                + QString::fromLatin1(QUrl::toPercentEncoding(apiKey));
     {
         Database::Transaction transaction(database_);
         accounts_.addOobCode(code, nowMs());
@@ -312,8 +320,8 @@ void AuthService::handleTokenRefresh(const HttpRequest& request, const HttpRespo
         QString error;
         const auto body = parseJsonObject(request.body, &error);
         if (body) {
-            error = checkFields(*body, {{QLatin1String("grant_type"), JsonType::string},
-                                        {QLatin1String("refresh_token"), JsonType::string}});
+            error = checkFields(
+                *body, {{QLatin1String("grant_type"), JsonType::string}, {QLatin1String("refresh_token"), JsonType::string}});
         }
         if (!error.isEmpty())
             return respond(tokenError(error));

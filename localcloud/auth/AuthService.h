@@ -24,8 +24,7 @@ public:
     using Clock = std::function<qint64()>; // microseconds since the epoch
     using LinkSink = std::function<void(const QString& email, const QString& link)>;
 
-    AuthService(Database& database, const IdTokens& tokens, PasswordHasher hasher, Clock clock,
-                QObject* parent = nullptr);
+    AuthService(Database& database, const IdTokens& tokens, PasswordHasher hasher, Clock clock, QObject* parent = nullptr);
     // Waits for password hashing still running.
     ~AuthService() override;
 
@@ -56,7 +55,6 @@ private:
     QByteArray mintFor(const Account& account, qint64 authTimeS) const;
     qint64 nowMs() const { return clock_() / 1000; }
     qint64 nowS() const { return clock_() / 1000000; }
-
 
     Database& database_;
     AccountStore accounts_;

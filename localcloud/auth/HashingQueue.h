@@ -26,10 +26,13 @@ public:
         pool_.start([this, work, done] {
             yieldToTheEventLoop();
             auto result = work();
-            QMetaObject::invokeMethod(this, [this, done, result] {
-                --pending_;
-                done(result);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, done, result] {
+                    --pending_;
+                    done(result);
+                },
+                Qt::QueuedConnection);
         });
         return true;
     }

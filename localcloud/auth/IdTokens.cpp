@@ -82,8 +82,8 @@ QByteArray IdTokens::mint(const QString& uid, const QString& email, bool emailVe
     claims.insert(QStringLiteral("email_verified"), emailVerified);
     claims.insert(QStringLiteral("firebase"), provider);
 
-    const QByteArray signingInput = cloud::json::serialize(header).toBase64(kBase64Url) + '.'
-        + cloud::json::serialize(claims).toBase64(kBase64Url);
+    const QByteArray signingInput =
+        cloud::json::serialize(header).toBase64(kBase64Url) + '.' + cloud::json::serialize(claims).toBase64(kBase64Url);
     return signingInput + '.' + sign(signingInput).toBase64(kBase64Url);
 }
 

@@ -9,6 +9,7 @@ inline constexpr const char* kVerifiedEn = "Your email address %1 has been verif
 
 inline constexpr const char* kFailedTitle = "確認できませんでした / Verification failed";
 inline constexpr const char* kFailedJa = "このリンクは無効か、すでに使用されています。アプリから確認メールを再送してください。";
-inline constexpr const char* kFailedEn = "This link is invalid or has already been used. Send the verification email again from the app.";
+inline constexpr const char* kFailedEn =
+    "This link is invalid or has already been used. Send the verification email again from the app.";
 
 } // namespace cv::localcloud::pagetexts

@@ -1,15 +1,16 @@
 #include "documents/DocumentService.h"
 
-#include <corvalind/cloud/common/DocumentValues.h>
-#include <corvalind/cloud/common/OrderedJson.h>
 #include "documents/DocumentFields.h"
 #include "documents/DocumentLimits.h"
 #include "documents/FieldPath.h"
+#include "documents/ProfileRule.h"
 #include "documents/Timestamps.h"
 #include "documents/TypedFieldsReader.h"
-#include "documents/ProfileRule.h"
 #include "service/RequestBody.h"
 #include "service/ServiceErrors.h"
+
+#include <corvalind/cloud/common/DocumentValues.h>
+#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 
@@ -49,7 +50,6 @@ bool isDocumentPath(const QStringList& segments)
     return true;
 }
 
-
 // A field path within the limits, or the answer to give. `invalid` is the message for a
 // path that does not parse.
 std::variant<QStringList, HttpResponse> readFieldPath(const QCborValue& value, const QString& where, const QString& invalid)
@@ -58,14 +58,16 @@ std::variant<QStringList, HttpResponse> readFieldPath(const QCborValue& value, c
         return invalidArgument(invalid);
     const QString text = value.toString();
     if (text.size() > limits::kMaxFieldPathBytes || text.toUtf8().size() > limits::kMaxFieldPathBytes)
-        return invalidArgument(QStringLiteral("The field path at %1 is longer than %2 bytes.").arg(where).arg(limits::kMaxFieldPathBytes));
+        return invalidArgument(
+            QStringLiteral("The field path at %1 is longer than %2 bytes.").arg(where).arg(limits::kMaxFieldPathBytes));
     auto path = parseFieldPath(text);
     if (!path)
         return invalidArgument(invalid);
     if (path->size() > limits::kMaxFieldPathSegments)
-        return invalidArgument(QStringLiteral("The field path at %1 has more than %2 segments: maps may be nested at most %2 levels deep.")
-                                   .arg(where)
-                                   .arg(limits::kMaxFieldPathSegments));
+        return invalidArgument(
+            QStringLiteral("The field path at %1 has more than %2 segments: maps may be nested at most %2 levels deep.")
+                .arg(where)
+                .arg(limits::kMaxFieldPathSegments));
     return std::move(*path);
 }
 
@@ -76,13 +78,14 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
     if (!value.isMap())
         return invalidArgument(QStringLiteral("Invalid value at '%1' (TYPE_MESSAGE)").arg(where));
     const QCborMap write = value.toMap();
-    QString error = checkFields(write, {{QLatin1String("update"), JsonType::object},
-                                        {QLatin1String("delete"), JsonType::string},
-                                        {QLatin1String("transform"), JsonType::object},
-                                        {QLatin1String("verify"), JsonType::string},
-                                        {QLatin1String("updateMask"), JsonType::object},
-                                        {QLatin1String("updateTransforms"), JsonType::array},
-                                        {QLatin1String("currentDocument"), JsonType::object}},
+    QString error = checkFields(write,
+                                {{QLatin1String("update"), JsonType::object},
+                                 {QLatin1String("delete"), JsonType::string},
+                                 {QLatin1String("transform"), JsonType::object},
+                                 {QLatin1String("verify"), JsonType::string},
+                                 {QLatin1String("updateMask"), JsonType::object},
+                                 {QLatin1String("updateTransforms"), JsonType::array},
+                                 {QLatin1String("currentDocument"), JsonType::object}},
                                 where);
     if (!error.isEmpty())
         return invalidArgument(error);
@@ -92,10 +95,11 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
 
     DocumentService::ParsedWrite parsed;
     const QCborMap update = write.value(QStringLiteral("update")).toMap();
-    error = checkFields(update, {{QLatin1String("name"), JsonType::string},
-                                 {QLatin1String("fields"), JsonType::object},
-                                 {QLatin1String("createTime"), JsonType::string},
-                                 {QLatin1String("updateTime"), JsonType::string}},
+    error = checkFields(update,
+                        {{QLatin1String("name"), JsonType::string},
+                         {QLatin1String("fields"), JsonType::object},
+                         {QLatin1String("createTime"), JsonType::string},
+                         {QLatin1String("updateTime"), JsonType::string}},
                         where + QStringLiteral(".update"));
     if (!error.isEmpty())
         return invalidArgument(error);
@@ -136,13 +140,14 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
         if (!transforms[i].isMap())
             return invalidArgument(QStringLiteral("Invalid value at '%1' (TYPE_MESSAGE)").arg(at));
         const QCborMap transform = transforms[i].toMap();
-        error = checkFields(transform, {{QLatin1String("fieldPath"), JsonType::string},
-                                        {QLatin1String("setToServerValue"), JsonType::string},
-                                        {QLatin1String("increment"), JsonType::object},
-                                        {QLatin1String("maximum"), JsonType::object},
-                                        {QLatin1String("minimum"), JsonType::object},
-                                        {QLatin1String("appendMissingElements"), JsonType::object},
-                                        {QLatin1String("removeAllFromArray"), JsonType::object}},
+        error = checkFields(transform,
+                            {{QLatin1String("fieldPath"), JsonType::string},
+                             {QLatin1String("setToServerValue"), JsonType::string},
+                             {QLatin1String("increment"), JsonType::object},
+                             {QLatin1String("maximum"), JsonType::object},
+                             {QLatin1String("minimum"), JsonType::object},
+                             {QLatin1String("appendMissingElements"), JsonType::object},
+                             {QLatin1String("removeAllFromArray"), JsonType::object}},
                             at);
         if (!error.isEmpty())
             return invalidArgument(error);
@@ -150,15 +155,16 @@ std::variant<DocumentService::ParsedWrite, HttpResponse> parseWrite(const QCborV
                                   QStringLiteral("Invalid field path in %1.").arg(at));
         if (auto* refusal = std::get_if<HttpResponse>(&path))
             return std::move(*refusal);
-        if (transform.size() != 2 || transform.value(QStringLiteral("setToServerValue")) != QCborValue(QStringLiteral("REQUEST_TIME")))
+        if (transform.size() != 2
+            || transform.value(QStringLiteral("setToServerValue")) != QCborValue(QStringLiteral("REQUEST_TIME")))
             return invalidArgument(QStringLiteral("%1: the local service supports only setToServerValue REQUEST_TIME.").arg(at));
         parsed.serverTimeFields.append(std::get<QStringList>(path));
     }
 
     if (write.contains(QStringLiteral("currentDocument"))) {
         const QCborMap precondition = write.value(QStringLiteral("currentDocument")).toMap();
-        error = checkFields(precondition, {{QLatin1String("exists"), JsonType::boolean},
-                                           {QLatin1String("updateTime"), JsonType::string}},
+        error = checkFields(precondition,
+                            {{QLatin1String("exists"), JsonType::boolean}, {QLatin1String("updateTime"), JsonType::string}},
                             where + QStringLiteral(".currentDocument"));
         if (!error.isEmpty())
             return invalidArgument(error);
@@ -315,7 +321,8 @@ HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
         if (write.mustExist && *write.mustExist && !document.exists)
             return statusError(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No document to update: %1").arg(write.name));
         if (write.mustExist && !*write.mustExist && document.exists)
-            return statusError(409, QStringLiteral("ALREADY_EXISTS"), QStringLiteral("Document already exists: %1").arg(write.name));
+            return statusError(409, QStringLiteral("ALREADY_EXISTS"),
+                               QStringLiteral("Document already exists: %1").arg(write.name));
 
         if (write.mask) {
             if (document.unparsed) {

@@ -14,8 +14,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <variant>
+#include <vector>
 
 namespace cv::localcloud {
 

@@ -12,9 +12,8 @@ struct ProfileKey {
 };
 
 constexpr ProfileKey kProfileKeys[] = {
-    {"email", "stringValue"},         {"age", "integerValue"},
-    {"language", "stringValue"},      {"selectedGenres", "arrayValue"},
-    {"selectedDetails", "arrayValue"}, {"isPlusPreview", "booleanValue"},
+    {"email", "stringValue"},         {"age", "integerValue"},           {"language", "stringValue"},
+    {"selectedGenres", "arrayValue"}, {"selectedDetails", "arrayValue"}, {"isPlusPreview", "booleanValue"},
     {"createdAt", "timestampValue"},  {"updatedAt", "timestampValue"},
 };
 

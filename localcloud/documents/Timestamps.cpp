@@ -23,8 +23,7 @@ QByteArray rfc3339Micros(qint64 us)
     const qint64 seconds = inDay / 1'000'000;
     char text[40];
     const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", year, month, day,
-                                     int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60),
-                                     int(inDay % 1'000'000));
+                                     int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60), int(inDay % 1'000'000));
     return QByteArray(text, length);
 }
 

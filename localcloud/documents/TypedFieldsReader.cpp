@@ -1,8 +1,9 @@
 #include "documents/TypedFieldsReader.h"
 
+#include "documents/DocumentLimits.h"
+
 #include <corvalind/cloud/common/DocumentValues.h>
 #include <corvalind/cloud/common/OrderedJson.h>
-#include "documents/DocumentLimits.h"
 
 #include <QCborArray>
 

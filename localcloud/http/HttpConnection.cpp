@@ -80,10 +80,13 @@ void HttpConnection::scheduleProcess()
     if (scheduled_)
         return;
     scheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        scheduled_ = false;
-        readAvailable();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scheduled_ = false;
+            readAvailable();
+        },
+        Qt::QueuedConnection);
 }
 
 void HttpConnection::process()

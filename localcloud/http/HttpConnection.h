@@ -19,8 +19,8 @@ namespace cv::localcloud {
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
-    HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpRefusal& refusal,
-                   HttpRequestParser::Limits limits, HttpServer::Timeouts timeouts, QObject* parent = nullptr);
+    HttpConnection(QTcpSocket* socket, const HttpHandler& handler, const HttpRefusal& refusal, HttpRequestParser::Limits limits,
+                   HttpServer::Timeouts timeouts, QObject* parent = nullptr);
 
     // Unsent answer bytes past which no further request is read.
     static constexpr qint64 kOutputBound = 256 * 1024;

@@ -11,8 +11,8 @@ namespace cv::localcloud {
 
 struct HttpRequest {
     QByteArray method;
-    QByteArray target;  // as sent: path, then '?' and the query
-    QByteArray version; // "HTTP/1.1" or "HTTP/1.0"
+    QByteArray target;                            // as sent: path, then '?' and the query
+    QByteArray version;                           // "HTTP/1.1" or "HTTP/1.0"
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case, values trimmed
     QByteArray body;
     QString peerAddress; // the client's address, e.g. "127.0.0.1"

@@ -12,8 +12,21 @@ bool isTokenChar(unsigned char c)
     if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
         return true;
     switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
         return true;
     default:
         return false;
@@ -86,7 +99,7 @@ HttpRequestParser::Status HttpRequestParser::fail(int status, const char* reason
 bool HttpRequestParser::expectsContinue() const
 {
     return headParsed_ && request_.version == "HTTP/1.1"
-        && request_.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0;
+           && request_.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0;
 }
 
 HttpRequestParser::Status HttpRequestParser::advance()

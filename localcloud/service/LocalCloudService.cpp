@@ -27,7 +27,8 @@ HttpResponse notFound()
 
 HttpResponse methodNotAllowed()
 {
-    return statusError(405, QStringLiteral("UNIMPLEMENTED"), QStringLiteral("The local service does not answer this method here."));
+    return statusError(405, QStringLiteral("UNIMPLEMENTED"),
+                       QStringLiteral("The local service does not answer this method here."));
 }
 
 } // namespace
@@ -177,7 +178,8 @@ HttpResponse LocalCloudService::refusal(const HttpRequest& head, int status, con
 {
     QString message = QString::fromLatin1(reason);
     if (status == 413)
-        message = QStringLiteral("Request payload size exceeds the limit: %1 bytes.").arg(HttpRequestParser::Limits{}.maxBodyBytes);
+        message =
+            QStringLiteral("Request payload size exceeds the limit: %1 bytes.").arg(HttpRequestParser::Limits{}.maxBodyBytes);
     HttpResponse response;
     if (status == 408)
         response = statusError(status, QStringLiteral("DEADLINE_EXCEEDED"), message);

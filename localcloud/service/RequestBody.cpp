@@ -11,11 +11,16 @@ namespace {
 const char* typeName(JsonType type)
 {
     switch (type) {
-    case JsonType::string: return "TYPE_STRING";
-    case JsonType::boolean: return "TYPE_BOOL";
-    case JsonType::object: return "TYPE_MESSAGE";
-    case JsonType::array: return "TYPE_LIST";
-    case JsonType::any: return "TYPE_ANY";
+    case JsonType::string:
+        return "TYPE_STRING";
+    case JsonType::boolean:
+        return "TYPE_BOOL";
+    case JsonType::object:
+        return "TYPE_MESSAGE";
+    case JsonType::array:
+        return "TYPE_LIST";
+    case JsonType::any:
+        return "TYPE_ANY";
     }
     return "";
 }
@@ -23,11 +28,16 @@ const char* typeName(JsonType type)
 bool hasType(const QCborValue& value, JsonType type)
 {
     switch (type) {
-    case JsonType::string: return value.isString();
-    case JsonType::boolean: return value.isBool();
-    case JsonType::object: return value.isMap();
-    case JsonType::array: return value.isArray();
-    case JsonType::any: return true;
+    case JsonType::string:
+        return value.isString();
+    case JsonType::boolean:
+        return value.isBool();
+    case JsonType::object:
+        return value.isMap();
+    case JsonType::array:
+        return value.isArray();
+    case JsonType::any:
+        return true;
     }
     return false;
 }

@@ -5,7 +5,6 @@
 #include <QByteArrayView>
 #include <QCborMap>
 #include <QHash>
-
 #include <QString>
 
 #include <initializer_list>

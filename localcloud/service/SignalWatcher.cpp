@@ -1,8 +1,9 @@
 #include "service/SignalWatcher.h"
 
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace cv::localcloud {
 

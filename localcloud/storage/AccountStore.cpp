@@ -22,8 +22,8 @@ std::optional<Account> AccountStore::findOne(const char* sql, const QString& key
     return account;
 }
 
-#define CV_ACCOUNT_COLUMNS \
-    "uid, email, password_hash, email_verified, created_at_ms, password_updated_at_ms, " \
+#define CV_ACCOUNT_COLUMNS                                                                                                       \
+    "uid, email, password_hash, email_verified, created_at_ms, password_updated_at_ms, "                                         \
     "last_login_at_ms, last_refresh_at_ms"
 
 std::optional<Account> AccountStore::findByEmail(const QString& lowerCaseEmail)
@@ -79,8 +79,7 @@ void AccountStore::markEmailVerified(const QString& uid)
 
 void AccountStore::addRefreshToken(const QByteArray& tokenHash, const RefreshGrant& grant, qint64 atMs)
 {
-    database_
-        .prepare("INSERT INTO refresh_tokens (token_hash, uid, auth_time_s, created_at_ms) VALUES (?1, ?2, ?3, ?4)")
+    database_.prepare("INSERT INTO refresh_tokens (token_hash, uid, auth_time_s, created_at_ms) VALUES (?1, ?2, ?3, ?4)")
         .bind(1, tokenHash)
         .bind(2, grant.uid)
         .bind(3, grant.authTimeS)
@@ -121,8 +120,7 @@ void AccountStore::addOobCode(const OobCode& code, qint64 atMs)
         .bind(1, code.uid)
         .bind(2, qint64(limits::kMaxOobCodesPerAccount))
         .run();
-    database_
-        .prepare("DELETE FROM oob_codes WHERE rowid NOT IN (SELECT rowid FROM oob_codes ORDER BY rowid DESC LIMIT ?1)")
+    database_.prepare("DELETE FROM oob_codes WHERE rowid NOT IN (SELECT rowid FROM oob_codes ORDER BY rowid DESC LIMIT ?1)")
         .bind(1, qint64(limits::kMaxOobCodes))
         .run();
 }

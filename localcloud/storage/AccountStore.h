@@ -12,7 +12,7 @@ namespace cv::localcloud {
 
 struct Account {
     QString uid;
-    QString email; // lower case
+    QString email;           // lower case
     QByteArray passwordHash; // Argon2id string
     bool emailVerified = false;
     qint64 createdAtMs = 0;

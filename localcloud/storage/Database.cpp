@@ -134,7 +134,8 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error)
     if (sqlite3_db_readonly(handle, "main") == 1) {
         if (error)
             *error = QStringLiteral("the database %1 is read-only for this user; the service must be able to write to it "
-                                    "and to its folder").arg(path);
+                                    "and to its folder")
+                         .arg(path);
         return nullptr;
     }
     sqlite3_busy_timeout(handle, 5000);
@@ -156,7 +157,8 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error)
             const int code = failure.code() & 0xFF;
             if (error && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM))
                 *error = QStringLiteral("the database %1 cannot be written (%2); the service must be able to write to it "
-                                        "and to its folder").arg(path, QString::fromUtf8(failure.what()));
+                                        "and to its folder")
+                             .arg(path, QString::fromUtf8(failure.what()));
             else if (error)
                 *error = QStringLiteral("cannot prepare %1: %2").arg(path, QString::fromUtf8(failure.what()));
             return nullptr;

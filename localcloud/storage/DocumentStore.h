@@ -11,7 +11,7 @@
 namespace cv::localcloud {
 
 struct StoredDocument {
-    QString path; // e.g. "users/abc"
+    QString path;          // e.g. "users/abc"
     QByteArray fieldsJson; // the typed "fields" object, serialised in order
     qint64 createTimeUs = 0;
     qint64 updateTimeUs = 0;

@@ -1,12 +1,12 @@
-#include <support/EngineHarness.h>
-#include <support/Widgets.h>
-
 #include <corvalind/engine/AppBinding.h>
 #include <corvalind/engine/engine.h>
+#include <support/EngineHarness.h>
+#include <support/Widgets.h>
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,12 +103,12 @@ TEST(Engine, ErrorRepliesCarryCodeAndOptionalMessage)
     EngineHarness harness;
     harness.runEntry();
     CvMessenger* messenger = cv_registrar_get_messenger(harness.registrar("test_plugin"));
-    cv_messenger_set_handler(messenger, "test/with-message", [](void*, const uint8_t*, size_t, CvReply* reply) {
-        cv_reply_error(reply, "permission-denied", "not yours");
-    }, nullptr);
-    cv_messenger_set_handler(messenger, "test/without-message", [](void*, const uint8_t*, size_t, CvReply* reply) {
-        cv_reply_error(reply, "unavailable", nullptr);
-    }, nullptr);
+    cv_messenger_set_handler(
+        messenger, "test/with-message",
+        [](void*, const uint8_t*, size_t, CvReply* reply) { cv_reply_error(reply, "permission-denied", "not yours"); }, nullptr);
+    cv_messenger_set_handler(
+        messenger, "test/without-message",
+        [](void*, const uint8_t*, size_t, CvReply* reply) { cv_reply_error(reply, "unavailable", nullptr); }, nullptr);
     std::vector<cv::engine::ChannelReply> replies;
     harness.messenger().send(QStringLiteral("test/with-message"), {}, [&](auto r) { replies.push_back(r); });
     harness.messenger().send(QStringLiteral("test/without-message"), {}, [&](auto r) { replies.push_back(r); });
@@ -126,9 +126,9 @@ TEST(Engine, ReplyCompletedAfterTheEngineEndedIsDropped)
     {
         EngineHarness harness;
         harness.runEntry();
-        cv_messenger_set_handler(cv_registrar_get_messenger(harness.registrar("test_plugin")), "test/later",
-                                 [](void* out, const uint8_t*, size_t, CvReply* reply) { *static_cast<CvReply**>(out) = reply; },
-                                 &pending);
+        cv_messenger_set_handler(
+            cv_registrar_get_messenger(harness.registrar("test_plugin")), "test/later",
+            [](void* out, const uint8_t*, size_t, CvReply* reply) { *static_cast<CvReply**>(out) = reply; }, &pending);
         harness.messenger().send(QStringLiteral("test/later"), {}, [&](auto) { delivered = true; });
         ASSERT_NE(pending, nullptr);
     }

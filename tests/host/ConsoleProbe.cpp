@@ -18,9 +18,10 @@
 
 namespace {
 
-std::wstring consoleText() {
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
+std::wstring consoleText()
+{
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO buffer{};
     if (console == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(console, &buffer)) {
         return {};
@@ -33,13 +34,15 @@ std::wstring consoleText() {
     return shown;
 }
 
-bool shows(const std::wstring& console, const wchar_t* text) {
+bool shows(const std::wstring& console, const wchar_t* text)
+{
     return console.find(text) != std::wstring::npos;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const bool attached = argc > 1 && std::string(argv[1]) == "attached";
     StandardHandles atStart = startupStandardHandles();
     if (attached) {

@@ -15,17 +15,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& file) {
+std::string contents(const fs::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ScratchFolder {
 public:
-    ScratchFolder() : path_(fs::temp_directory_path() / ("corvalind-streams-" + std::to_string(GetCurrentProcessId()))) {
+    ScratchFolder() : path_(fs::temp_directory_path() / ("corvalind-streams-" + std::to_string(GetCurrentProcessId())))
+    {
         fs::create_directories(path_);
     }
-    ~ScratchFolder() {
+    ~ScratchFolder()
+    {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
     }
@@ -40,7 +43,7 @@ struct ReopenCase {
     bool deviceOpens;
     bool share;
     StreamTarget target;
-    const char* inDevice;  // what each file holds afterwards
+    const char* inDevice; // what each file holds afterwards
     const char* inShared;
 };
 
@@ -48,7 +51,8 @@ class ReopenStream : public testing::TestWithParam<ReopenCase> {};
 
 // The stream stands for standard output or error: it first writes to a file of its
 // own, then is reopened, then written to again.
-TEST_P(ReopenStream, LeavesAStreamThatWritesSomewhereHarmless) {
+TEST_P(ReopenStream, LeavesAStreamThatWritesSomewhereHarmless)
+{
     const ReopenCase& c = GetParam();
     ScratchFolder scratch;
     const fs::path original = scratch / "original.txt";
@@ -81,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReopenStream,
     testing::Values(ReopenCase{"OnTheDevice", true, false, StreamTarget::device, "after", ""},
                     ReopenCase{"OnTheDeviceEvenWithAStreamToShare", true, true, StreamTarget::device, "after", "shared "},
-                    ReopenCase{"SharingTheOtherStreamsDestination", false, true, StreamTarget::shared, "",
-                               "shared after"},
+                    ReopenCase{"SharingTheOtherStreamsDestination", false, true, StreamTarget::shared, "", "shared after"},
                     ReopenCase{"DiscardingWhenNothingIsShared", false, false, StreamTarget::discarded, "", ""}),
     [](const testing::TestParamInfo<ReopenCase>& info) { return std::string(info.param.name); });
 
@@ -96,7 +99,8 @@ struct HandleCase {
 
 class ConnectedHandle : public testing::TestWithParam<HandleCase> {};
 
-TEST_P(ConnectedHandle, IsOneThatLeadsSomewhere) {
+TEST_P(ConnectedHandle, IsOneThatLeadsSomewhere)
+{
     const HandleCase& c = GetParam();
     ScratchFolder scratch;
     HANDLE handle = c.open(scratch);
@@ -106,12 +110,14 @@ TEST_P(ConnectedHandle, IsOneThatLeadsSomewhere) {
     }
 }
 
-HANDLE openFile(const ScratchFolder& scratch) {
-    return CreateFileW((scratch / "redirected.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE openFile(const ScratchFolder& scratch)
+{
+    return CreateFileW((scratch / "redirected.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
-HANDLE openPipe(const ScratchFolder&) {
+HANDLE openPipe(const ScratchFolder&)
+{
     HANDLE read = nullptr;
     HANDLE write = nullptr;
     CreatePipe(&read, &write, nullptr, 0);
@@ -119,7 +125,8 @@ HANDLE openPipe(const ScratchFolder&) {
     return write;
 }
 
-HANDLE openNul(const ScratchFolder&) {
+HANDLE openNul(const ScratchFolder&)
+{
     return CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
@@ -128,11 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HandleCase{"None", [](const ScratchFolder&) -> HANDLE { return nullptr; }, false, false},
                     HandleCase{"Invalid", [](const ScratchFolder&) { return INVALID_HANDLE_VALUE; }, false, false},
                     // What a process may be handed that was never opened.
-                    HandleCase{"NotOpen", [](const ScratchFolder&) { return reinterpret_cast<HANDLE>(0x7ff0); },
-                               false, false},
-                    HandleCase{"RedirectedToAFile", openFile, true, true},
-                    HandleCase{"RedirectedToAPipe", openPipe, true, true},
+                    HandleCase{"NotOpen", [](const ScratchFolder&) { return reinterpret_cast<HANDLE>(0x7ff0); }, false, false},
+                    HandleCase{"RedirectedToAFile", openFile, true, true}, HandleCase{"RedirectedToAPipe", openPipe, true, true},
                     HandleCase{"RedirectedToNul", openNul, true, true}),
     [](const testing::TestParamInfo<HandleCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

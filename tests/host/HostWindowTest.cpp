@@ -14,7 +14,8 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"HOST_RUNNER_WIN32_WINDOW";
 
-std::vector<std::string> engineEvents() {
+std::vector<std::string> engineEvents()
+{
     std::vector<std::string> events;
     for (size_t i = 0; i < cv_test_engine_event_count(); ++i) {
         events.emplace_back(cv_test_engine_event(i));
@@ -22,11 +23,13 @@ std::vector<std::string> engineEvents() {
     return events;
 }
 
-size_t countOf(const std::vector<std::string>& events, const std::string& event) {
+size_t countOf(const std::vector<std::string>& events, const std::string& event)
+{
     return static_cast<size_t>(std::count(events.begin(), events.end(), event));
 }
 
-EngineProject sampleProject() {
+EngineProject sampleProject()
+{
     EngineProject project;
     project.assetsPath = L"data\\app_assets";
     project.icuDataPath = L"data\\icudtl.dat";
@@ -41,14 +44,16 @@ class HostWindowTest : public testing::Test {
 protected:
     void SetUp() override { cv_test_engine_reset(); }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         window_.reset();
         pumpPendingMessages();
         takeQuitMessage();
         cv_test_engine_reset();
     }
 
-    HWND openWindow(const wchar_t* title) {
+    HWND openWindow(const wchar_t* title)
+    {
         window_ = std::make_unique<HostWindow>(sampleProject());
         opened_ = window_->Open(title, {10, 10}, {640, 480});
         return FindWindowW(kClassName, title);
@@ -58,7 +63,8 @@ protected:
     bool opened_ = false;
 };
 
-TEST_F(HostWindowTest, StaysHiddenUntilTheFirstFrameAndIsShownOnce) {
+TEST_F(HostWindowTest, StaysHiddenUntilTheFirstFrameAndIsShownOnce)
+{
     HWND handle = openWindow(L"first frame");
     ASSERT_TRUE(opened_);
     EXPECT_FALSE(IsWindowVisible(handle));
@@ -70,8 +76,7 @@ TEST_F(HostWindowTest, StaysHiddenUntilTheFirstFrameAndIsShownOnce) {
     std::vector<std::string> events = engineEvents();
     EXPECT_EQ(countOf(events, "frame-callback"), 1u);
     EXPECT_EQ(countOf(events, "shown"), 1u);
-    EXPECT_LT(std::find(events.begin(), events.end(), "frame-callback"),
-              std::find(events.begin(), events.end(), "shown"));
+    EXPECT_LT(std::find(events.begin(), events.end(), "frame-callback"), std::find(events.begin(), events.end(), "shown"));
 
     // Later frames leave the window as it is.
     ShowWindow(handle, SW_HIDE);
@@ -81,21 +86,21 @@ TEST_F(HostWindowTest, StaysHiddenUntilTheFirstFrameAndIsShownOnce) {
     EXPECT_EQ(countOf(engineEvents(), "frame-callback"), 1u);
 }
 
-TEST_F(HostWindowTest, RegistersThePluginsInOrderBeforeAttachingTheView) {
+TEST_F(HostWindowTest, RegistersThePluginsInOrderBeforeAttachingTheView)
+{
     openWindow(L"plugins");
     ASSERT_TRUE(opened_);
     std::vector<std::string> registration = eventsStartingWith(engineEvents(), "registrar ");
     std::vector<std::string> messengers = eventsStartingWith(engineEvents(), "messenger ");
-    EXPECT_EQ(registration, (std::vector<std::string>{"registrar corvalind_cloud_documents",
-                                                      "registrar corvalind_cloud_auth",
+    EXPECT_EQ(registration, (std::vector<std::string>{"registrar corvalind_cloud_documents", "registrar corvalind_cloud_auth",
                                                       "registrar corvalind_cloud_core"}));
     // Each registration function received its own registrar.
-    EXPECT_EQ(messengers, (std::vector<std::string>{"messenger corvalind_cloud_documents",
-                                                    "messenger corvalind_cloud_auth",
+    EXPECT_EQ(messengers, (std::vector<std::string>{"messenger corvalind_cloud_documents", "messenger corvalind_cloud_auth",
                                                     "messenger corvalind_cloud_core"}));
 }
 
-TEST_F(HostWindowTest, CreatesTheEngineFromItsOwnCopyOfTheProject) {
+TEST_F(HostWindowTest, CreatesTheEngineFromItsOwnCopyOfTheProject)
+{
     EngineProject project = sampleProject();
     window_ = std::make_unique<HostWindow>(project);
     project.assetsPath = L"elsewhere";
@@ -113,7 +118,8 @@ TEST_F(HostWindowTest, CreatesTheEngineFromItsOwnCopyOfTheProject) {
     EXPECT_EQ(eventsStartingWith(events, "options "), std::vector<std::string>{"options 0 0 0 0 0"});
 }
 
-TEST_F(HostWindowTest, ViewFillsTheClientAreaAsCreatedAndHasTheFocus) {
+TEST_F(HostWindowTest, ViewFillsTheClientAreaAsCreatedAndHasTheFocus)
+{
     HWND handle = openWindow(L"view");
     ASSERT_TRUE(opened_);
     HWND view = cv_test_engine_last_view_window();
@@ -131,7 +137,8 @@ TEST_F(HostWindowTest, ViewFillsTheClientAreaAsCreatedAndHasTheFocus) {
     EXPECT_EQ(placed.bottom, client.bottom);
 }
 
-TEST_F(HostWindowTest, DpiChangeReachesTheEngineAndTheViewFollowsTheNewSize) {
+TEST_F(HostWindowTest, DpiChangeReachesTheEngineAndTheViewFollowsTheNewSize)
+{
     HWND handle = openWindow(L"dpi");
     ASSERT_TRUE(opened_);
     HWND view = cv_test_engine_last_view_window();
@@ -154,7 +161,8 @@ struct FontChangeCase {
 
 class FontChange : public HostWindowTest, public testing::WithParamInterface<FontChangeCase> {};
 
-TEST_P(FontChange, ReloadsTheFontsUnlessTheEngineConsumesIt) {
+TEST_P(FontChange, ReloadsTheFontsUnlessTheEngineConsumesIt)
+{
     if (GetParam().consumed) {
         cv_test_engine_consume_message(WM_FONTCHANGE, 7);
     }
@@ -172,11 +180,11 @@ TEST_P(FontChange, ReloadsTheFontsUnlessTheEngineConsumesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FontChange,
-                         testing::Values(FontChangeCase{"Offered", false}, FontChangeCase{"Consumed", true}),
+INSTANTIATE_TEST_SUITE_P(Table, FontChange, testing::Values(FontChangeCase{"Offered", false}, FontChangeCase{"Consumed", true}),
                          [](const testing::TestParamInfo<FontChangeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(HostWindowTest, MessageTheEngineConsumesNeverReachesTheBase) {
+TEST_F(HostWindowTest, MessageTheEngineConsumesNeverReachesTheBase)
+{
     cv_test_engine_consume_message(WM_SIZE, 0);
     HWND handle = openWindow(L"consumed size");
     ASSERT_TRUE(opened_);
@@ -193,7 +201,8 @@ TEST_F(HostWindowTest, MessageTheEngineConsumesNeverReachesTheBase) {
 
 class EngineFailure : public HostWindowTest, public testing::WithParamInterface<const char*> {};
 
-TEST_P(EngineFailure, OpenFailsAndTheWindowIsNeverShown) {
+TEST_P(EngineFailure, OpenFailsAndTheWindowIsNeverShown)
+{
     cv_test_engine_fail_creation(GetParam());
     HWND handle = openWindow(L"failure");
     EXPECT_FALSE(opened_);
@@ -219,7 +228,8 @@ TEST_P(EngineFailure, OpenFailsAndTheWindowIsNeverShown) {
 INSTANTIATE_TEST_SUITE_P(Table, EngineFailure, testing::Values("engine", "view"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-TEST_F(HostWindowTest, ClosingEndsTheEngineBeforeQuitting) {
+TEST_F(HostWindowTest, ClosingEndsTheEngineBeforeQuitting)
+{
     HWND handle = openWindow(L"closing");
     ASSERT_TRUE(opened_);
     HWND view = cv_test_engine_last_view_window();
@@ -235,4 +245,4 @@ TEST_F(HostWindowTest, ClosingEndsTheEngineBeforeQuitting) {
     EXPECT_EQ(takeQuitMessage(), std::optional<int>(0));
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,8 @@ constexpr DWORD kRunLimitMilliseconds = 60000;
 // How often a waiting test looks for the program's message box.
 constexpr DWORD kLookAgainMilliseconds = 20;
 
-std::wstring uniqueTemporaryFile() {
+std::wstring uniqueTemporaryFile()
+{
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     wchar_t file[MAX_PATH];
@@ -21,18 +22,21 @@ std::wstring uniqueTemporaryFile() {
     return file;
 }
 
-std::string readWholeFile(const std::wstring& path) {
+std::string readWholeFile(const std::wstring& path)
+{
     std::ifstream file(std::filesystem::path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-HANDLE inheritableFile(const std::wstring& path) {
+HANDLE inheritableFile(const std::wstring& path)
+{
     SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
     return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-bool hasClass(HWND window, const wchar_t* name) {
+bool hasClass(HWND window, const wchar_t* name)
+{
     wchar_t found[64] = L"";
     GetClassNameW(window, found, 64);
     return std::wcscmp(found, name) == 0;
@@ -43,7 +47,8 @@ struct MessageBoxSearch {
     HWND found;
 };
 
-BOOL CALLBACK findMessageBox(HWND window, LPARAM data) {
+BOOL CALLBACK findMessageBox(HWND window, LPARAM data)
+{
     auto* search = reinterpret_cast<MessageBoxSearch*>(data);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
@@ -54,7 +59,8 @@ BOOL CALLBACK findMessageBox(HWND window, LPARAM data) {
     return TRUE;
 }
 
-BOOL CALLBACK collectStaticText(HWND child, LPARAM data) {
+BOOL CALLBACK collectStaticText(HWND child, LPARAM data)
+{
     auto* text = reinterpret_cast<std::wstring*>(data);
     wchar_t buffer[1024] = L"";
     if (hasClass(child, L"Static") && GetWindowTextW(child, buffer, 1024) > 0) {
@@ -64,18 +70,19 @@ BOOL CALLBACK collectStaticText(HWND child, LPARAM data) {
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
-std::wstring testProgramFolder() {
+std::wstring testProgramFolder()
+{
     wchar_t path[MAX_PATH];
     DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path, length);
     return folder.substr(0, folder.find_last_of(L"\\/") + 1);
 }
 
-ProgramRun ProgramRun::start(const std::wstring& arguments,
-                             const std::vector<std::pair<std::wstring, std::wstring>>& environment,
-                             const std::wstring& programName, StandardStreams streams) {
+ProgramRun ProgramRun::start(const std::wstring& arguments, const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+                             const std::wstring& programName, StandardStreams streams)
+{
     ProgramRun run;
     run.logFile_ = uniqueTemporaryFile();
     std::wstring program = testProgramFolder() + programName;
@@ -104,8 +111,8 @@ ProgramRun ProgramRun::start(const std::wstring& arguments,
     std::wstring writable = commandLine;
     // Without a console to inherit, as a program started from the desktop has none.
     DWORD flags = streams == StandardStreams::inherited ? 0 : DETACHED_PROCESS;
-    if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, streams == StandardStreams::toFiles,
-                        flags, nullptr, testProgramFolder().c_str(), &startup, &run.process_)) {
+    if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, streams == StandardStreams::toFiles, flags, nullptr,
+                        testProgramFolder().c_str(), &startup, &run.process_)) {
         run.process_ = {};
     }
     for (HANDLE handle : {startup.hStdOutput, startup.hStdError}) {
@@ -120,12 +127,13 @@ ProgramRun ProgramRun::start(const std::wstring& arguments,
 }
 
 ProgramRun::ProgramRun(ProgramRun&& other) noexcept
-    : process_(std::exchange(other.process_, {})),
-      logFile_(std::move(other.logFile_)),
-      outputFile_(std::move(other.outputFile_)),
-      errorFile_(std::move(other.errorFile_)) {}
+    : process_(std::exchange(other.process_, {})), logFile_(std::move(other.logFile_)), outputFile_(std::move(other.outputFile_)),
+      errorFile_(std::move(other.errorFile_))
+{
+}
 
-ProgramRun::~ProgramRun() {
+ProgramRun::~ProgramRun()
+{
     if (process_.hProcess) {
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
@@ -137,7 +145,8 @@ ProgramRun::~ProgramRun() {
     }
 }
 
-std::optional<DWORD> ProgramRun::wait() {
+std::optional<DWORD> ProgramRun::wait()
+{
     if (!process_.hProcess) {
         return std::nullopt;
     }
@@ -151,7 +160,8 @@ std::optional<DWORD> ProgramRun::wait() {
     return code;
 }
 
-std::optional<std::wstring> ProgramRun::closeMessageBox() {
+std::optional<std::wstring> ProgramRun::closeMessageBox()
+{
     if (!process_.hProcess) {
         return std::nullopt;
     }
@@ -173,7 +183,8 @@ std::optional<std::wstring> ProgramRun::closeMessageBox() {
     return std::nullopt;
 }
 
-std::vector<std::string> ProgramRun::events() const {
+std::vector<std::string> ProgramRun::events() const
+{
     std::vector<std::string> recorded;
     std::ifstream log(std::filesystem::path(logFile_), std::ios::binary);
     for (std::string line; std::getline(log, line);) {
@@ -182,15 +193,18 @@ std::vector<std::string> ProgramRun::events() const {
     return recorded;
 }
 
-std::string ProgramRun::output() const {
+std::string ProgramRun::output() const
+{
     return outputFile_.empty() ? std::string() : readWholeFile(outputFile_);
 }
 
-std::string ProgramRun::errorOutput() const {
+std::string ProgramRun::errorOutput() const
+{
     return errorFile_.empty() ? std::string() : readWholeFile(errorFile_);
 }
 
-std::vector<std::string> eventsStartingWith(const std::vector<std::string>& events, const std::string& prefix) {
+std::vector<std::string> eventsStartingWith(const std::vector<std::string>& events, const std::string& prefix)
+{
     std::vector<std::string> matching;
     for (const std::string& event : events) {
         if (event.rfind(prefix, 0) == 0) {

@@ -9,9 +9,9 @@
 
 // What a started program's standard output and error lead to.
 enum class StandardStreams {
-    inherited,  // this process's, as Windows passes them on
-    none,       // no handles and no console, as for a program started from the desktop
-    toFiles,    // files of their own (output, errorOutput), and no console
+    inherited, // this process's, as Windows passes them on
+    none,      // no handles and no console, as for a program started from the desktop
+    toFiles,   // files of their own (output, errorOutput), and no console
 };
 
 // One run of a program from the folder of the test program (Corvalind.exe unless
@@ -20,8 +20,7 @@ class ProgramRun {
 public:
     // arguments: the command line after the program's quoted path, as written.
     // environment: variables for the test engine, added to this process's own.
-    static ProgramRun start(const std::wstring& arguments,
-                            const std::vector<std::pair<std::wstring, std::wstring>>& environment,
+    static ProgramRun start(const std::wstring& arguments, const std::vector<std::pair<std::wstring, std::wstring>>& environment,
                             const std::wstring& programName = L"Corvalind.exe",
                             StandardStreams streams = StandardStreams::inherited);
 

@@ -15,11 +15,13 @@ using environmentVariable = std::vector<std::pair<std::wstring, std::wstring>>;
 
 const environmentVariable kCloseAfterFirstFrame{{L"CORVALIND_TEST_ENGINE_CLOSE_AFTER_FIRST_FRAME", L"1"}};
 
-size_t countOf(const std::vector<std::string>& events, const std::string& event) {
+size_t countOf(const std::vector<std::string>& events, const std::string& event)
+{
     return static_cast<size_t>(std::count(events.begin(), events.end(), event));
 }
 
-std::string fromHex(const std::string& hex) {
+std::string fromHex(const std::string& hex)
+{
     std::string bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
@@ -29,7 +31,7 @@ std::string fromHex(const std::string& hex) {
 
 struct EndCase {
     const char* name;
-    const wchar_t* failure;  // what the test engine fails to make, if anything
+    const wchar_t* failure; // what the test engine fails to make, if anything
     DWORD exitCode;
     StandardStreams streams;
     // What the reader is told, in the message box and on standard error when it leads
@@ -39,7 +41,8 @@ struct EndCase {
 
 class ProgramEnd : public testing::TestWithParam<EndCase> {};
 
-TEST_P(ProgramEnd, ExitCodeShowingAndWhatTheReaderIsTold) {
+TEST_P(ProgramEnd, ExitCodeShowingAndWhatTheReaderIsTold)
+{
     const EndCase& c = GetParam();
     environmentVariable environment = kCloseAfterFirstFrame;
     if (c.failure) {
@@ -75,25 +78,24 @@ TEST_P(ProgramEnd, ExitCodeShowingAndWhatTheReaderIsTold) {
     }
     EXPECT_EQ(countOf(events, "frame-callback"), 1u);
     EXPECT_EQ(countOf(events, "shown"), 1u);
-    EXPECT_LT(std::find(events.begin(), events.end(), "frame-callback"),
-              std::find(events.begin(), events.end(), "shown"));
+    EXPECT_LT(std::find(events.begin(), events.end(), "frame-callback"), std::find(events.begin(), events.end(), "shown"));
     EXPECT_EQ(countOf(events, "destroy"), 1u);
 }
 
 constexpr const char* kEngineFailed = "Corvalind could not start: the test engine was told to fail";
 constexpr const char* kViewFailed = "Corvalind could not start: the test engine was told to fail its view";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProgramEnd,
-    testing::Values(
-        EndCase{"ClosedAfterTheFirstFrame", nullptr, 0, StandardStreams::toFiles, nullptr},
-        EndCase{"EngineFails", L"engine", 1, StandardStreams::toFiles, kEngineFailed},
-        EndCase{"ViewFails", L"view", 1, StandardStreams::toFiles, kViewFailed},
-        // Started from the desktop: standard error leads nowhere, the message box remains.
-        EndCase{"EngineFailsWithoutStandardStreams", L"engine", 1, StandardStreams::none, kEngineFailed}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramEnd,
+                         testing::Values(EndCase{"ClosedAfterTheFirstFrame", nullptr, 0, StandardStreams::toFiles, nullptr},
+                                         EndCase{"EngineFails", L"engine", 1, StandardStreams::toFiles, kEngineFailed},
+                                         EndCase{"ViewFails", L"view", 1, StandardStreams::toFiles, kViewFailed},
+                                         // Started from the desktop: standard error leads nowhere, the message box remains.
+                                         EndCase{"EngineFailsWithoutStandardStreams", L"engine", 1, StandardStreams::none,
+                                                 kEngineFailed}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-TEST(Program, HandsTheEngineTheDataFolderAndRegistersThePlugins) {
+TEST(Program, HandsTheEngineTheDataFolderAndRegistersThePlugins)
+{
     ProgramRun run = ProgramRun::start(L"", kCloseAfterFirstFrame);
     ASSERT_EQ(run.wait(), std::optional<DWORD>(0));
     std::vector<std::string> events = run.events();
@@ -115,7 +117,8 @@ struct ArgumentsCase {
 
 class ProgramArguments : public testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(ProgramArguments, ReachTheEngineInUtf8) {
+TEST_P(ProgramArguments, ReachTheEngineInUtf8)
+{
     const ArgumentsCase& c = GetParam();
     ProgramRun run = ProgramRun::start(c.commandLine, kCloseAfterFirstFrame);
     ASSERT_EQ(run.wait(), std::optional<DWORD>(0));
@@ -137,12 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct DpiCase {
     DWORD dpi;
     long x, y, width, height;
-    long minimumWidth, minimumHeight;  // the client area at the least the window may be
+    long minimumWidth, minimumHeight; // the client area at the least the window may be
 };
 
 class ProgramDpi : public testing::TestWithParam<DpiCase> {};
 
-TEST_P(ProgramDpi, ScalesTheWindowForTheMonitor) {
+TEST_P(ProgramDpi, ScalesTheWindowForTheMonitor)
+{
     const DpiCase& c = GetParam();
     RegistryValueGuard logPixels(L"Control Panel\\Desktop", L"LogPixels");
     logPixels.setDword(c.dpi);
@@ -171,12 +175,8 @@ TEST_P(ProgramDpi, ScalesTheWindowForTheMonitor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramDpi,
-                         testing::Values(DpiCase{96, 10, 10, 1280, 720, 480, 420},
-                                         DpiCase{120, 12, 12, 1600, 900, 600, 525},
-                                         DpiCase{144, 15, 15, 1920, 1080, 720, 630},
-                                         DpiCase{168, 17, 17, 2240, 1260, 840, 735}),
-                         [](const testing::TestParamInfo<DpiCase>& info) {
-                             return "Dpi" + std::to_string(info.param.dpi);
-                         });
+                         testing::Values(DpiCase{96, 10, 10, 1280, 720, 480, 420}, DpiCase{120, 12, 12, 1600, 900, 600, 525},
+                                         DpiCase{144, 15, 15, 1920, 1080, 720, 630}, DpiCase{168, 17, 17, 2240, 1260, 840, 735}),
+                         [](const testing::TestParamInfo<DpiCase>& info) { return "Dpi" + std::to_string(info.param.dpi); });
 
-}  // namespace
+} // namespace

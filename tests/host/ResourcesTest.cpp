@@ -12,11 +12,13 @@
 
 namespace {
 
-std::wstring programPath() {
+std::wstring programPath()
+{
     return testProgramFolder() + L"Corvalind.exe";
 }
 
-std::wstring toWide(const char* utf8) {
+std::wstring toWide(const char* utf8)
+{
     int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     std::wstring wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
@@ -44,18 +46,20 @@ struct IconGroupEntry {
 
 class ProgramResources : public testing::Test {
 protected:
-    void SetUp() override {
-        module_ = LoadLibraryExW(programPath().c_str(), nullptr,
-                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    void SetUp() override
+    {
+        module_ = LoadLibraryExW(programPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(module_, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (module_) {
             FreeLibrary(module_);
         }
     }
 
-    std::vector<BYTE> resource(LPCWSTR name, LPCWSTR type) {
+    std::vector<BYTE> resource(LPCWSTR name, LPCWSTR type)
+    {
         HRSRC found = FindResourceW(module_, name, type);
         if (!found) {
             return {};
@@ -67,7 +71,8 @@ protected:
     HMODULE module_ = nullptr;
 };
 
-TEST_F(ProgramResources, IconGroup101HoldsOnePngImageOf48By48At32Bits) {
+TEST_F(ProgramResources, IconGroup101HoldsOnePngImageOf48By48At32Bits)
+{
     std::vector<BYTE> group = resource(MAKEINTRESOURCEW(101), RT_GROUP_ICON);
     ASSERT_GE(group.size(), sizeof(IconGroupHeader) + sizeof(IconGroupEntry));
     IconGroupHeader header;
@@ -86,7 +91,8 @@ TEST_F(ProgramResources, IconGroup101HoldsOnePngImageOf48By48At32Bits) {
     EXPECT_EQ(std::memcmp(image.data(), "\x89PNG\r\n\x1a\n", 8), 0);
 }
 
-TEST_F(ProgramResources, VersionBlock) {
+TEST_F(ProgramResources, VersionBlock)
+{
     std::wstring path = programPath();
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
@@ -107,8 +113,7 @@ TEST_F(ProgramResources, VersionBlock) {
     EXPECT_EQ(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0u);
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0409);
     EXPECT_EQ(translation[1], 1252);
@@ -126,13 +131,13 @@ TEST_F(ProgramResources, VersionBlock) {
     for (const auto& [name, expected] : strings) {
         std::wstring query = std::wstring(L"\\StringFileInfo\\040904e4\\") + name;
         wchar_t* value = nullptr;
-        ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
-            << "no " << name;
+        ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)) << "no " << name;
         EXPECT_EQ(std::wstring(value), expected) << name;
     }
 }
 
-TEST_F(ProgramResources, ManifestAsksNoElevationAndDeclaresPerMonitorV2ForWindows10) {
+TEST_F(ProgramResources, ManifestAsksNoElevationAndDeclaresPerMonitorV2ForWindows10)
+{
     std::wstring path = programPath();
     ACTCTXW description{};
     description.cbSize = sizeof(description);
@@ -144,13 +149,12 @@ TEST_F(ProgramResources, ManifestAsksNoElevationAndDeclaresPerMonitorV2ForWindow
 
     wchar_t awareness[64] = {};
     SIZE_T written = 0;
-    EXPECT_TRUE(QueryActCtxSettingsW(0, context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
-                                     L"dpiAwareness", awareness, 64, &written));
+    EXPECT_TRUE(QueryActCtxSettingsW(0, context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness",
+                                     awareness, 64, &written));
     EXPECT_EQ(std::wstring(awareness), L"PerMonitorV2");
 
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel{};
-    ASSERT_TRUE(QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel,
-                             sizeof(runLevel), nullptr));
+    ASSERT_TRUE(QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel, sizeof(runLevel), nullptr));
     EXPECT_EQ(runLevel.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
     EXPECT_EQ(runLevel.UiAccess, 0u);
 
@@ -166,4 +170,4 @@ TEST_F(ProgramResources, ManifestAsksNoElevationAndDeclaresPerMonitorV2ForWindow
     ReleaseActCtx(context);
 }
 
-}  // namespace
+} // namespace

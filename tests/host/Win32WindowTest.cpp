@@ -22,21 +22,25 @@ struct AttributeCall {
 
 std::vector<AttributeCall> attributeCalls;
 
-HRESULT WINAPI recordAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+HRESULT WINAPI recordAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size)
+{
     attributeCalls.push_back({window, attribute, size == sizeof(BOOL) ? *static_cast<const BOOL*>(value) : -1, size});
     return S_OK;
 }
 
-HWND findHostWindow(const wchar_t* title) {
+HWND findHostWindow(const wchar_t* title)
+{
     return FindWindowW(kClassName, title);
 }
 
-bool classRegistered() {
+bool classRegistered()
+{
     WNDCLASSW windowClass;
     return GetClassInfoW(GetModuleHandleW(nullptr), kClassName, &windowClass) != FALSE;
 }
 
-RECT windowRect(HWND window) {
+RECT windowRect(HWND window)
+{
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect;
@@ -46,14 +50,16 @@ RECT windowRect(HWND window) {
 // window manager accepts the attribute without drawing anything.
 class Win32WindowTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         attributeCalls.clear();
         previousSetter_ = windowAttributeSetter;
         windowAttributeSetter = &recordAttribute;
         theme_.remove();
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         windowAttributeSetter = previousSetter_;
         takeQuitMessage();
     }
@@ -66,14 +72,15 @@ private:
 
 struct ThemeCase {
     const char* name;
-    DWORD type;  // 0: no value at all
+    DWORD type; // 0: no value at all
     std::vector<BYTE> data;
-    std::optional<BOOL> dark;  // none: the title bar is left alone
+    std::optional<BOOL> dark; // none: the title bar is left alone
 };
 
 class ThemePreference : public Win32WindowTest, public testing::WithParamInterface<ThemeCase> {};
 
-TEST_P(ThemePreference, SetsTheTitleBarWhenTheWindowIsCreated) {
+TEST_P(ThemePreference, SetsTheTitleBarWhenTheWindowIsCreated)
+{
     const ThemeCase& c = GetParam();
     if (c.type != 0) {
         theme_.set(c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
@@ -93,17 +100,17 @@ TEST_P(ThemePreference, SetsTheTitleBarWhenTheWindowIsCreated) {
     EXPECT_EQ(attributeCalls[0].value, *c.dark);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ThemePreference,
-    testing::Values(ThemeCase{"ZeroIsDark", REG_DWORD, {0, 0, 0, 0}, TRUE},
-                    ThemeCase{"OneIsLight", REG_DWORD, {1, 0, 0, 0}, FALSE},
-                    ThemeCase{"AnyOtherValueIsLight", REG_DWORD, {2, 1, 0, 0}, FALSE},
-                    ThemeCase{"MissingLeavesItAlone", 0, {}, std::nullopt},
-                    ThemeCase{"StringLeavesItAlone", REG_SZ, {'0', 0, 0, 0}, std::nullopt},
-                    ThemeCase{"QwordLeavesItAlone", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt}),
-    [](const testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ThemePreference,
+                         testing::Values(ThemeCase{"ZeroIsDark", REG_DWORD, {0, 0, 0, 0}, TRUE},
+                                         ThemeCase{"OneIsLight", REG_DWORD, {1, 0, 0, 0}, FALSE},
+                                         ThemeCase{"AnyOtherValueIsLight", REG_DWORD, {2, 1, 0, 0}, FALSE},
+                                         ThemeCase{"MissingLeavesItAlone", 0, {}, std::nullopt},
+                                         ThemeCase{"StringLeavesItAlone", REG_SZ, {'0', 0, 0, 0}, std::nullopt},
+                                         ThemeCase{"QwordLeavesItAlone", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0}, std::nullopt}),
+                         [](const testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Win32WindowTest, ColourisationChangeReadsThePreferenceAgain) {
+TEST_F(Win32WindowTest, ColourisationChangeReadsThePreferenceAgain)
+{
     theme_.setDword(1);
     Win32Window window;
     ASSERT_TRUE(window.Open(L"colourisation", {10, 10}, {300, 200}));
@@ -122,7 +129,8 @@ TEST_F(Win32WindowTest, ColourisationChangeReadsThePreferenceAgain) {
     EXPECT_EQ(attributeCalls.size(), 2u);
 }
 
-TEST_F(Win32WindowTest, ClassLivesFromTheFirstOpenUntilTheLastObjectGoes) {
+TEST_F(Win32WindowTest, ClassLivesFromTheFirstOpenUntilTheLastObjectGoes)
+{
     ASSERT_FALSE(classRegistered());
     auto first = std::make_unique<Win32Window>();
     auto second = std::make_unique<Win32Window>();
@@ -147,7 +155,8 @@ TEST_F(Win32WindowTest, ClassLivesFromTheFirstOpenUntilTheLastObjectGoes) {
     EXPECT_TRUE(classRegistered());
 }
 
-TEST_F(Win32WindowTest, OpenFailsWhenTheClassCannotBeRegistered) {
+TEST_F(Win32WindowTest, OpenFailsWhenTheClassCannotBeRegistered)
+{
     // Someone else's class of the same name: ours cannot be registered beside it.
     WNDCLASSW other{};
     other.lpfnWndProc = DefWindowProcW;
@@ -176,7 +185,8 @@ struct EndCase {
 
 class WindowEnd : public Win32WindowTest, public testing::WithParamInterface<EndCase> {};
 
-TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked) {
+TEST_P(WindowEnd, PostsTheQuitMessageOnlyWhenAsked)
+{
     const EndCase& c = GetParam();
     auto window = std::make_unique<Win32Window>();
     ASSERT_TRUE(window->Open(L"earlier", {10, 10}, {300, 200}));
@@ -213,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowEnd,
                                          EndCase{"DestroyedWithoutQuit", false, Ending::objectDestroyed}),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Win32WindowTest, OpensHiddenUntilRevealed) {
+TEST_F(Win32WindowTest, OpensHiddenUntilRevealed)
+{
     Win32Window window;
     ASSERT_TRUE(window.Open(L"reveal", {10, 10}, {300, 200}));
     HWND handle = findHostWindow(L"reveal");
@@ -224,13 +235,13 @@ TEST_F(Win32WindowTest, OpensHiddenUntilRevealed) {
     EXPECT_TRUE(window.Reveal());
 }
 
-TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize) {
+TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize)
+{
     Win32Window window;
     ASSERT_TRUE(window.Open(L"content", {10, 10}, {400, 300}));
     HWND handle = findHostWindow(L"content");
     HWND holder = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-    HWND content =
-        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, holder, nullptr, nullptr, nullptr);
+    HWND content = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, holder, nullptr, nullptr, nullptr);
 
     window.AttachContent(content);
     EXPECT_EQ(GetParent(content), handle);
@@ -253,7 +264,8 @@ TEST_F(Win32WindowTest, ContentFillsTheClientAreaAndFollowsItsSize) {
     DestroyWindow(holder);
 }
 
-TEST_F(Win32WindowTest, IsNeverSmallerThanTheAppsMinimum) {
+TEST_F(Win32WindowTest, IsNeverSmallerThanTheAppsMinimum)
+{
     Win32Window window;
     ASSERT_TRUE(window.Open(L"minimum", {10, 10}, {800, 600}));
     HWND handle = findHostWindow(L"minimum");
@@ -270,7 +282,8 @@ TEST_F(Win32WindowTest, IsNeverSmallerThanTheAppsMinimum) {
     EXPECT_EQ(larger.bottom - larger.top, 500);
 }
 
-TEST_F(Win32WindowTest, DpiChangeTakesTheSuggestedRectangleExactly) {
+TEST_F(Win32WindowTest, DpiChangeTakesTheSuggestedRectangleExactly)
+{
     Win32Window window;
     ASSERT_TRUE(window.Open(L"dpi change", {10, 10}, {400, 300}));
     HWND handle = findHostWindow(L"dpi change");
@@ -284,4 +297,4 @@ TEST_F(Win32WindowTest, DpiChangeTakesTheSuggestedRectangleExactly) {
     EXPECT_EQ(now.bottom, suggested.bottom);
 }
 
-}  // namespace
+} // namespace

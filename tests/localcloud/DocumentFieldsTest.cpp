@@ -43,8 +43,8 @@ TEST(DocumentFields, MergeUpdatesInPlaceAppendsNewKeysAndRemovesMaskedAbsentOnes
 {
     TypedFields document = fields(
         R"({"email":{"stringValue":"e"},"language":{"stringValue":"ja"},"age":{"integerValue":"3"},"old":{"nullValue":null}})");
-    TypedFields written = fields(
-        R"({"isPlusPreview":{"booleanValue":true},"language":{"stringValue":"en"},"unmasked":{"stringValue":"x"}})");
+    TypedFields written =
+        fields(R"({"isPlusPreview":{"booleanValue":true},"language":{"stringValue":"en"},"unmasked":{"stringValue":"x"}})");
     applyMask(document, written, {path("language"), path("isPlusPreview"), path("old")});
     EXPECT_EQ(document.toJson(), QByteArray(R"({"email":{"stringValue":"e"},"language":{"stringValue":"en"},)"
                                             R"("age":{"integerValue":"3"},"isPlusPreview":{"booleanValue":true}})"));
@@ -119,7 +119,8 @@ TEST(TypedFieldsReader, NormalisesWhatItAcceptsAndNamesWhatItRefuses)
     const std::pair<QByteArray, QByteArray> accepted[] = {
         {R"({"n":{"integerValue":"007"},"d":{"doubleValue":2},"t":{"timestampValue":"2026-12-16T07:30:00.123456+09:00"}})",
          R"({"n":{"integerValue":"7"},"d":{"doubleValue":2.0},"t":{"timestampValue":"2026-12-15T22:30:00.123Z"}})"},
-        {R"({"a":{"arrayValue":{"values":[]}},"m":{"mapValue":{"fields":{}}}})", R"({"a":{"arrayValue":{}},"m":{"mapValue":{}}})"},
+        {R"({"a":{"arrayValue":{"values":[]}},"m":{"mapValue":{"fields":{}}}})",
+         R"({"a":{"arrayValue":{}},"m":{"mapValue":{}}})"},
         {R"({"a":{"arrayValue":{"values":[{"mapValue":{"fields":{"x":{"nullValue":null}}}}]}}})",
          R"({"a":{"arrayValue":{"values":[{"mapValue":{"fields":{"x":{"nullValue":null}}}}]}}})"},
         // The deepest level a value may sit at, and an empty map there.

@@ -3,6 +3,7 @@
 #include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborMap>
+
 #include <gtest/gtest.h>
 
 using cv::localcloud::IdTokenProblem;

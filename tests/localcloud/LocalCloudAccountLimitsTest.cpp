@@ -1,14 +1,14 @@
 // The authentication paths' bounds on the real executable: failed sign-ins per account and
 // per client address, the hashing queue under a burst, and how many refresh tokens and
 // verification codes an account keeps.
+#include <corvalind/cloud/common/OrderedJson.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>
 #include <support/localcloud/RawConnection.h>
 
-#include <corvalind/cloud/common/OrderedJson.h>
-
 #include <QCborArray>
 #include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -27,8 +27,10 @@ QByteArray credentials(const QString& email, const QString& password)
 
 QByteArray accountsRequest(const char* verb, const QByteArray& body)
 {
-    return QByteArray("POST /identitytoolkit.googleapis.com/v1/accounts:") + verb + "?key=k HTTP/1.1\r\nContent-Type: "
-        "application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    return QByteArray("POST /identitytoolkit.googleapis.com/v1/accounts:") + verb
+           + "?key=k HTTP/1.1\r\nContent-Type: "
+             "application/json\r\nContent-Length: "
+           + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
 // error.message of a raw answer, or its status line when it has none.
@@ -66,8 +68,8 @@ TEST(LocalCloudAccountLimits, FailedSignInsLockTheAccountAndThenTheClient)
     for (int i = 0; i < 12; ++i) {
         guesses.emplace_back(process.port());
         ASSERT_TRUE(guesses.back().connected());
-        guesses.back().send(accountsRequest("signInWithPassword", credentials(QStringLiteral("target@example.com"),
-                                                                             QStringLiteral("guess-%1").arg(i))));
+        guesses.back().send(accountsRequest(
+            "signInWithPassword", credentials(QStringLiteral("target@example.com"), QStringLiteral("guess-%1").arg(i))));
     }
     int wrong = 0;
     int locked = 0;
@@ -114,8 +116,8 @@ TEST(LocalCloudAccountLimits, ABurstOfSignUpsWaitsItsTurnWithinBoundedMemory)
     }
     int index = 0;
     for (RawConnection& signUp : signUps) {
-        signUp.send(accountsRequest("signUp", credentials(QStringLiteral("burst%1@example.com").arg(index),
-                                                          QStringLiteral("secret-%1").arg(index))));
+        signUp.send(accountsRequest(
+            "signUp", credentials(QStringLiteral("burst%1@example.com").arg(index), QStringLiteral("secret-%1").arg(index))));
         ++index;
     }
     int created = 0;

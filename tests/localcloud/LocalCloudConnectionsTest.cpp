@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -39,8 +40,8 @@ bool answersOk(RawConnection& connection)
 
 TEST(LocalCloudConnections, ARequestMustArriveWholeInTimeAndIdleConnectionsClose)
 {
-    auto process = startService({QStringLiteral("--request-timeout"), QStringLiteral("1"), QStringLiteral("--idle-timeout"),
-                                 QStringLiteral("1")});
+    auto process = startService(
+        {QStringLiteral("--request-timeout"), QStringLiteral("1"), QStringLiteral("--idle-timeout"), QStringLiteral("1")});
     ASSERT_TRUE(process->isRunning());
 
     // A head that keeps coming, one byte at a time, and a body that stops short: each is
@@ -135,10 +136,11 @@ TEST(LocalCloudConnections, UnreadPipelinedAnswersDoNotPileUpOrHoldOthers)
     const auto other = client.signUp(QStringLiteral("other@example.com"), QStringLiteral("secret1"));
     ASSERT_TRUE(big && other);
     const QByteArray text(900 * 1024, 'x');
-    const HttpResult stored = client.post(client.url(QStringLiteral("/v1/projects/demo-corvalind/databases/(default)/documents:commit")),
-                                          R"({"writes":[{"update":{"name":")" + client.profileName(big->uid).toUtf8()
-                                              + R"(","fields":{"text":{"stringValue":")" + text + R"("}}}}]})",
-                                          "application/json", big->idToken);
+    const HttpResult stored =
+        client.post(client.url(QStringLiteral("/v1/projects/demo-corvalind/databases/(default)/documents:commit")),
+                    R"({"writes":[{"update":{"name":")" + client.profileName(big->uid).toUtf8()
+                        + R"(","fields":{"text":{"stringValue":")" + text + R"("}}}}]})",
+                    "application/json", big->idToken);
     ASSERT_EQ(stored.status, 200) << stored.body.left(300).constData();
     const double before = process->residentMegabytes();
 
@@ -146,7 +148,7 @@ TEST(LocalCloudConnections, UnreadPipelinedAnswersDoNotPileUpOrHoldOthers)
     RawConnection greedy(process->port());
     ASSERT_TRUE(greedy.connected());
     const QByteArray read = "GET /v1/" + client.profileName(big->uid).toUtf8() + " HTTP/1.1\r\nAuthorization: Bearer "
-        + big->idToken.toUtf8() + "\r\n\r\n";
+                            + big->idToken.toUtf8() + "\r\n\r\n";
     greedy.send(read.repeated(300));
 
     // Meanwhile another reader is answered, and the service does not make the answers
@@ -171,7 +173,7 @@ TEST(LocalCloudConnections, ClientsThatVanishLeaveNoNoise)
     ASSERT_TRUE(account);
     const QByteArray lookup = R"({"idToken":")" + account->idToken.toUtf8() + R"("})";
     const QByteArray post = "POST /identitytoolkit.googleapis.com/v1/accounts:lookup HTTP/1.1\r\nContent-Length: "
-        + QByteArray::number(lookup.size()) + "\r\n\r\n";
+                            + QByteArray::number(lookup.size()) + "\r\n\r\n";
     // Gone in the middle of a head, of a body, before its answer, after a refusal, with
     // pipelined requests still to answer, and after a timeout.
     const QList<QByteArray> sends = {

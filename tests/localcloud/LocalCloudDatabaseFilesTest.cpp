@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -125,7 +126,8 @@ TEST(LocalCloudDatabaseFiles, TwoServicesStartingOnOneNewFileBothStart)
         ASSERT_TRUE(first.waitUntilListening()) << "round " << round << ": " << first.errorOutput().toStdString();
         ASSERT_TRUE(second.waitUntilListening()) << "round " << round << ": " << second.errorOutput().toStdString();
         // One secret for both: a token from one is good at the other.
-        const auto account = LocalCloudClient(first.baseUrl()).signUp(QStringLiteral("both@example.com"), QStringLiteral("secret1"));
+        const auto account =
+            LocalCloudClient(first.baseUrl()).signUp(QStringLiteral("both@example.com"), QStringLiteral("secret1"));
         ASSERT_TRUE(account);
         const auto lookup = LocalCloudClient(second.baseUrl())
                                 .accounts(QStringLiteral("lookup"), QCborMap{{QStringLiteral("idToken"), account->idToken}});
@@ -148,18 +150,24 @@ TEST(LocalCloudDatabaseFiles, MergesOnOneFileFromTwoServicesBuildOnEachOther)
     ASSERT_TRUE(account);
     auto merge = [&](LocalCloudClient& client, const char* key, const char* value) {
         const QByteArray body = R"({"writes":[{"update":{"name":")" + client.profileName(account->uid).toUtf8()
-            + R"(","fields":{")" + key + R"(":{"stringValue":")" + value + R"("}}},"updateMask":{"fieldPaths":[")" + key + R"("]}}]})";
-        return client.post(client.url(QStringLiteral("/v1/projects/demo-corvalind/databases/(default)/documents:commit")), body,
-                           "application/json", account->idToken).status;
+                                + R"(","fields":{")" + key + R"(":{"stringValue":")" + value
+                                + R"("}}},"updateMask":{"fieldPaths":[")" + key + R"("]}}]})";
+        return client
+            .post(client.url(QStringLiteral("/v1/projects/demo-corvalind/databases/(default)/documents:commit")), body,
+                  "application/json", account->idToken)
+            .status;
     };
     // Each service has the document as it last wrote it; the other's write must not be lost.
     ASSERT_EQ(merge(one, "email", "a@example.com"), 200);
     ASSERT_EQ(merge(one, "language", "ja"), 200);
     ASSERT_EQ(merge(two, "language", "en"), 200);
     ASSERT_EQ(merge(one, "email", "b@example.com"), 200);
-    const QCborMap fields = one.readProfile(account->uid, account->idToken).json().toMap().value(QStringLiteral("fields")).toMap();
-    EXPECT_EQ(fields.value(QStringLiteral("language")).toMap().value(QStringLiteral("stringValue")).toString(), QStringLiteral("en"));
-    EXPECT_EQ(fields.value(QStringLiteral("email")).toMap().value(QStringLiteral("stringValue")).toString(), QStringLiteral("b@example.com"));
+    const QCborMap fields =
+        one.readProfile(account->uid, account->idToken).json().toMap().value(QStringLiteral("fields")).toMap();
+    EXPECT_EQ(fields.value(QStringLiteral("language")).toMap().value(QStringLiteral("stringValue")).toString(),
+              QStringLiteral("en"));
+    EXPECT_EQ(fields.value(QStringLiteral("email")).toMap().value(QStringLiteral("stringValue")).toString(),
+              QStringLiteral("b@example.com"));
 }
 
 } // namespace

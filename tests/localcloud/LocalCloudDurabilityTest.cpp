@@ -1,8 +1,7 @@
 // What the service has acknowledged survives a kill, a clean stop and a restart.
+#include <corvalind/cloud/common/OrderedJson.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>
-
-#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QNetworkAccessManager>
@@ -10,6 +9,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -80,7 +80,8 @@ TEST_F(LocalCloudDurabilityTest, EveryAcknowledgedCommitSurvivesAKill)
         QNetworkRequest request(commitUrl);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         request.setRawHeader("Authorization", "Bearer " + account->idToken.toUtf8());
-        QNetworkReply* reply = network.post(request, cv::cloud::json::serialize(mergeOne(name, QStringLiteral("k%1").arg(index), index)));
+        QNetworkReply* reply =
+            network.post(request, cv::cloud::json::serialize(mergeOne(name, QStringLiteral("k%1").arg(index), index)));
         QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply, index] {
             ++finished;
             if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200

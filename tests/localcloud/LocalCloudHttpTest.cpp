@@ -1,10 +1,9 @@
 // The service as clients see it: the real executable over HTTP on a free port.
+#include <corvalind/cloud/common/OrderedJson.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>
 #include <support/localcloud/RawConnection.h>
 #include <support/localcloud/SharedLocalCloudTest.h>
-
-#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
 #include <QNetworkAccessManager>
@@ -12,6 +11,7 @@
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using cv::test::HttpResult;
@@ -39,7 +39,8 @@ protected:
             .toMap();
     }
 
-    QCborMap profileWrite(const QString& uid, const QCborMap& fields, const QStringList& mask, const QStringList& serverTimes) const
+    QCborMap profileWrite(const QString& uid, const QCborMap& fields, const QStringList& mask,
+                          const QStringList& serverTimes) const
     {
         QCborMap update;
         update.insert(QStringLiteral("name"), client->profileName(uid));
@@ -57,7 +58,6 @@ protected:
     }
 
     static QCborValue typed(const char* json) { return cv::cloud::json::parse(json).value_or(QCborValue()); }
-
 };
 
 TEST_F(LocalCloudHttpTest, SignsUpAndSignsInCaseInsensitively)
@@ -70,9 +70,9 @@ TEST_F(LocalCloudHttpTest, SignsUpAndSignsInCaseInsensitively)
     EXPECT_EQ(created->idToken.count(QLatin1Char('.')), 2);
     EXPECT_FALSE(created->refreshToken.isEmpty());
 
-    const HttpResult signIn = client->accounts(QStringLiteral("signInWithPassword"),
-                                               object({{"email", email}, {"password", QStringLiteral("secret1")},
-                                                       {"returnSecureToken", true}}));
+    const HttpResult signIn =
+        client->accounts(QStringLiteral("signInWithPassword"),
+                         object({{"email", email}, {"password", QStringLiteral("secret1")}, {"returnSecureToken", true}}));
     ASSERT_EQ(signIn.status, 200) << signIn.body.constData();
     const QCborMap body = signIn.json().toMap();
     EXPECT_EQ(body.value(QStringLiteral("localId")).toString(), created->uid);
@@ -142,8 +142,8 @@ TEST_F(LocalCloudHttpTest, VerificationLinkMarksTheAddressVerified)
     };
     EXPECT_EQ(verified(account->idToken), QCborValue(false));
 
-    const HttpResult sent = client->accounts(QStringLiteral("sendOobCode"),
-                                             object({{"requestType", QStringLiteral("VERIFY_EMAIL")}, {"idToken", account->idToken}}));
+    const HttpResult sent = client->accounts(
+        QStringLiteral("sendOobCode"), object({{"requestType", QStringLiteral("VERIFY_EMAIL")}, {"idToken", account->idToken}}));
     ASSERT_EQ(sent.status, 200) << sent.body.constData();
     EXPECT_EQ(sent.json().toMap().value(QStringLiteral("email")).toString(), email);
 
@@ -199,18 +199,20 @@ TEST_F(LocalCloudHttpTest, WholeWriteThenMergeKeepsOtherKeysInOrder)
     whole.insert(QStringLiteral("selectedGenres"), typed(R"({"arrayValue":{}})"));
     whole.insert(QStringLiteral("selectedDetails"), typed(R"({"arrayValue":{}})"));
     whole.insert(QStringLiteral("isPlusPreview"), typed(R"({"booleanValue":false})"));
-    const HttpResult first = client->commit(profileWrite(account->uid, whole, {}, {QStringLiteral("createdAt"), QStringLiteral("updatedAt")}),
-                                            account->idToken);
+    const HttpResult first = client->commit(
+        profileWrite(account->uid, whole, {}, {QStringLiteral("createdAt"), QStringLiteral("updatedAt")}), account->idToken);
     ASSERT_EQ(first.status, 200) << first.body.constData();
 
     QCborMap merge;
     merge.insert(QStringLiteral("language"), typed(R"({"stringValue":"en"})"));
-    merge.insert(QStringLiteral("selectedGenres"), typed(R"({"arrayValue":{"values":[{"stringValue":"tech"},{"stringValue":"world"}]}})"));
+    merge.insert(QStringLiteral("selectedGenres"),
+                 typed(R"({"arrayValue":{"values":[{"stringValue":"tech"},{"stringValue":"world"}]}})"));
     merge.insert(QStringLiteral("selectedDetails"), typed(R"({"arrayValue":{"values":[{"stringValue":"ai"}]}})"));
     merge.insert(QStringLiteral("isPlusPreview"), typed(R"({"booleanValue":true})"));
     const QStringList mask{QStringLiteral("language"), QStringLiteral("selectedGenres"), QStringLiteral("selectedDetails"),
                            QStringLiteral("isPlusPreview")};
-    const HttpResult second = client->commit(profileWrite(account->uid, merge, mask, {QStringLiteral("updatedAt")}), account->idToken);
+    const HttpResult second =
+        client->commit(profileWrite(account->uid, merge, mask, {QStringLiteral("updatedAt")}), account->idToken);
     ASSERT_EQ(second.status, 200) << second.body.constData();
 
     const HttpResult read = client->readProfile(account->uid, account->idToken);
@@ -221,9 +223,11 @@ TEST_F(LocalCloudHttpTest, WholeWriteThenMergeKeepsOtherKeysInOrder)
     QStringList order;
     for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
         order.append(it.key().toString());
-    EXPECT_EQ(order, (QStringList{"email", "age", "language", "selectedGenres", "selectedDetails", "isPlusPreview", "createdAt", "updatedAt"}));
+    EXPECT_EQ(order, (QStringList{"email", "age", "language", "selectedGenres", "selectedDetails", "isPlusPreview", "createdAt",
+                                  "updatedAt"}));
     EXPECT_EQ(cv::cloud::json::serialize(fields.value(QStringLiteral("age"))), QByteArray(R"({"integerValue":"34"})"));
-    EXPECT_EQ(fields.value(QStringLiteral("language")).toMap().value(QStringLiteral("stringValue")).toString(), QStringLiteral("en"));
+    EXPECT_EQ(fields.value(QStringLiteral("language")).toMap().value(QStringLiteral("stringValue")).toString(),
+              QStringLiteral("en"));
     EXPECT_EQ(cv::cloud::json::serialize(fields.value(QStringLiteral("selectedGenres"))),
               QByteArray(R"({"arrayValue":{"values":[{"stringValue":"tech"},{"stringValue":"world"}]}})"));
 
@@ -240,7 +244,8 @@ TEST_F(LocalCloudHttpTest, WholeWriteThenMergeKeepsOtherKeysInOrder)
     only.insert(QStringLiteral("language"), typed(R"({"stringValue":"ja"})"));
     ASSERT_EQ(client->commit(profileWrite(account->uid, only, {}, {}), account->idToken).status, 200);
     const QCborMap replaced = client->readProfile(account->uid, account->idToken).json().toMap();
-    EXPECT_EQ(cv::cloud::json::serialize(replaced.value(QStringLiteral("fields"))), QByteArray(R"({"language":{"stringValue":"ja"}})"));
+    EXPECT_EQ(cv::cloud::json::serialize(replaced.value(QStringLiteral("fields"))),
+              QByteArray(R"({"language":{"stringValue":"ja"}})"));
     EXPECT_EQ(replaced.value(QStringLiteral("createTime")).toString(), firstTime);
 }
 
@@ -310,19 +315,21 @@ TEST_F(LocalCloudHttpTest, RefusesBodiesOverOneMebibyte)
     const auto account = client->signUp(uniqueEmail("big"), QStringLiteral("secret1"));
     ASSERT_TRUE(account);
     const QByteArray big(1024 * 1024 + 1, ' ');
-    const HttpResult commit = client->post(client->url(QStringLiteral("/v1/projects/demo-corvalind/databases/(default)/documents:commit")),
-                                           big, "application/json", account->idToken);
+    const HttpResult commit =
+        client->post(client->url(QStringLiteral("/v1/projects/demo-corvalind/databases/(default)/documents:commit")), big,
+                     "application/json", account->idToken);
     EXPECT_EQ(commit.status, 413);
     EXPECT_EQ(commit.errorStatus(), QStringLiteral("INVALID_ARGUMENT"));
     EXPECT_TRUE(commit.errorMessage().contains(QStringLiteral("1048576"))) << commit.body.constData();
 
-    const HttpResult signUp = client->post(client->url(QStringLiteral("/identitytoolkit.googleapis.com/v1/accounts:signUp?key=k")), big);
+    const HttpResult signUp =
+        client->post(client->url(QStringLiteral("/identitytoolkit.googleapis.com/v1/accounts:signUp?key=k")), big);
     EXPECT_EQ(signUp.status, 413);
     EXPECT_EQ(signUp.json().toMap().value(QStringLiteral("error")).toMap().value(QStringLiteral("errors")).toArray().size(), 1);
 
     // Exactly the limit is read (and then refused for what it says).
-    const HttpResult atLimit = client->post(client->url(QStringLiteral("/identitytoolkit.googleapis.com/v1/accounts:signUp?key=k")),
-                                            QByteArray(1024 * 1024, ' '));
+    const HttpResult atLimit = client->post(
+        client->url(QStringLiteral("/identitytoolkit.googleapis.com/v1/accounts:signUp?key=k")), QByteArray(1024 * 1024, ' '));
     EXPECT_EQ(atLimit.status, 400);
     EXPECT_EQ(atLimit.errorMessage(), QStringLiteral("MISSING_EMAIL"));
 }
@@ -392,9 +399,11 @@ TEST_F(LocalCloudHttpTest, OneAccountWinsConcurrentSignUpsForTheSameAddress)
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         // Alternate the case: the address is the same account either way.
         const QString variant = i % 2 ? email.toUpper() : email;
-        replies.append(network.post(request, cv::cloud::json::serialize(object({{"email", variant}, {"password", QStringLiteral("secret1")}}))));
+        replies.append(network.post(
+            request, cv::cloud::json::serialize(object({{"email", variant}, {"password", QStringLiteral("secret1")}}))));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(replies.begin(), replies.end(), [](auto* r) { return r->isFinished(); }); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::all_of(replies.begin(), replies.end(), [](auto* r) { return r->isFinished(); }); }, 20000));
     int created = 0;
     int exists = 0;
     for (QNetworkReply* reply : replies) {

@@ -53,7 +53,8 @@ protected:
     {
         EXPECT_EQ(result.status, 400) << what << ": " << result.body.left(300).constData();
         EXPECT_EQ(result.errorStatus(), QStringLiteral("INVALID_ARGUMENT")) << what;
-        EXPECT_TRUE(result.errorMessage().contains(QLatin1String(message))) << what << ": " << result.errorMessage().left(300).toStdString();
+        EXPECT_TRUE(result.errorMessage().contains(QLatin1String(message)))
+            << what << ": " << result.errorMessage().left(300).toStdString();
         EXPECT_EQ(read().status, 404) << what;
     }
 
@@ -90,7 +91,8 @@ TEST_F(LocalCloudLimitsTest, RefusesFieldPathsAndValuesNestedPastTheLimit)
 {
     // A server time at the deepest path allowed is stored and reads back.
     const QByteArray deepest = repeated("a", ".a", 20);
-    const HttpResult atLimit = commit(update("{}", R"(,"updateTransforms":[{"fieldPath":")" + deepest + R"(","setToServerValue":"REQUEST_TIME"}])"));
+    const HttpResult atLimit =
+        commit(update("{}", R"(,"updateTransforms":[{"fieldPath":")" + deepest + R"(","setToServerValue":"REQUEST_TIME"}])"));
     ASSERT_EQ(atLimit.status, 200) << atLimit.body.constData();
     const HttpResult stored = read();
     ASSERT_EQ(stored.status, 200) << stored.body.left(300).constData();
@@ -113,7 +115,8 @@ TEST_F(LocalCloudLimitsTest, RefusesFieldPathsAndValuesNestedPastTheLimit)
         {"transform 21 deep", update("{}", transformAt(repeated("a", ".a", 21))), "more than 20 segments"},
         {"transform 30,000 deep", update("{}", transformAt(repeated("a", ".a", 30000))), "longer than 1500 bytes"},
         {"transform path of 1,501 bytes", update("{}", transformAt("`" + QByteArray(1499, 'x') + "`")), "longer than 1500 bytes"},
-        {"mask 21 deep", update("{}", R"(,"updateMask":{"fieldPaths":[")" + repeated("a", ".a", 21) + R"("]})"), "more than 20 segments"},
+        {"mask 21 deep", update("{}", R"(,"updateMask":{"fieldPaths":[")" + repeated("a", ".a", 21) + R"("]})"),
+         "more than 20 segments"},
         {"fields 21 deep", update(nestedFields(21, R"({"booleanValue":true})")), "nested at most 20 levels deep"},
         {"fields 80 deep", update(nestedFields(80, R"({"booleanValue":true})")), "nested at most 20 levels deep"},
     };
@@ -162,7 +165,8 @@ TEST_F(LocalCloudLimitsTest, RefusesCommitsPastTheirWritesFieldsOrSize)
     const QByteArray half(600 * 1024, 'x');
     ASSERT_EQ(commit(update(R"({"a":{"stringValue":")" + half + R"("}})")).status, 200);
     const HttpResult first = read();
-    const HttpResult tooBig = commit(update(R"({"b":{"stringValue":")" + half + R"("}})", R"(,"updateMask":{"fieldPaths":["b"]})"));
+    const HttpResult tooBig =
+        commit(update(R"({"b":{"stringValue":")" + half + R"("}})", R"(,"updateMask":{"fieldPaths":["b"]})"));
     EXPECT_EQ(tooBig.status, 400);
     EXPECT_TRUE(tooBig.errorMessage().contains(QStringLiteral("exceeds the maximum allowed size of 1048576 bytes")))
         << tooBig.body.constData();

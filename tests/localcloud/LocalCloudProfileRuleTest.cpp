@@ -1,15 +1,15 @@
 // The profile's keys and types as the service checks them on every write, over HTTP on the
 // real executable, and the same check read out of the rules file that a hosted project
 // deploys: the two must let through and refuse the same documents.
+#include <corvalind/cloud/common/OrderedJson.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>
 #include <support/localcloud/SharedLocalCloudTest.h>
 
-#include <corvalind/cloud/common/OrderedJson.h>
-
 #include <QCborArray>
 #include <QFile>
 #include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using cv::test::HttpResult;
@@ -81,7 +81,10 @@ protected:
         ASSERT_TRUE(account);
     }
 
-    HttpResult commit(const QList<Write>& writes) { return client->commit(commitBody(*client, account->uid, writes), account->idToken); }
+    HttpResult commit(const QList<Write>& writes)
+    {
+        return client->commit(commitBody(*client, account->uid, writes), account->idToken);
+    }
 
     QCborMap stored()
     {
@@ -91,7 +94,6 @@ protected:
 
     std::optional<LocalCloudClient::SignedIn> account;
 };
-
 
 const QCborMap kWholeProfile = fieldsOf({{"email", R"({"stringValue":"rule@example.com"})"},
                                          {"age", R"({"integerValue":"34"})"},
@@ -153,9 +155,9 @@ TEST_F(ProfileRule, AFirstMergeCreatesTheDocumentWithItsKeysOnly)
 
 // The keys, types and languages that deploy/firestore.rules names.
 struct RulesFile {
-    QStringList keys;                   // hasOnly([...])
-    std::map<QString, QString> typeOf;  // data.<key> is <type>
-    QStringList languages;              // data.language in [...]
+    QStringList keys;                  // hasOnly([...])
+    std::map<QString, QString> typeOf; // data.<key> is <type>
+    QStringList languages;             // data.language in [...]
 };
 
 RulesFile readRulesFile()
@@ -237,7 +239,8 @@ TEST(ProfileRuleOff, TheOwnerOnlyRuleLetsAnyFieldsInTheReadersOwnDocument)
     const auto owner = client.signUp(QStringLiteral("owner@example.com"), QStringLiteral("secret1"));
     const auto other = client.signUp(QStringLiteral("other@example.com"), QStringLiteral("secret1"));
     ASSERT_TRUE(owner && other);
-    const QCborMap body = commitBody(client, owner->uid, {{fieldsOf({{"language", R"({"integerValue":"3"})"}, {"x", R"({"nullValue":null})"}})}});
+    const QCborMap body =
+        commitBody(client, owner->uid, {{fieldsOf({{"language", R"({"integerValue":"3"})"}, {"x", R"({"nullValue":null})"}})}});
     EXPECT_EQ(client.commit(body, owner->idToken).status, 200);
     EXPECT_EQ(client.commit(body, other->idToken).status, 403);
 }

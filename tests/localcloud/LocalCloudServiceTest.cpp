@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 
 using namespace cv::localcloud;
@@ -55,8 +56,8 @@ protected:
         return request;
     }
 
-    HttpResponse call(const QByteArray& method, const QByteArray& target, const QByteArray& body = {},
-                      const QString& bearer = {}, const QByteArray& contentType = "application/json")
+    HttpResponse call(const QByteArray& method, const QByteArray& target, const QByteArray& body = {}, const QString& bearer = {},
+                      const QByteArray& contentType = "application/json")
     {
         const HttpRequest request = this->request(method, target, body, bearer, contentType);
         std::optional<HttpResponse> answer;
@@ -106,14 +107,10 @@ protected:
     HttpResponse refresh(const QString& refreshToken)
     {
         return call("POST", "/securetoken.googleapis.com/v1/token?key=k",
-                    "grant_type=refresh_token&refresh_token=" + refreshToken.toUtf8(), {},
-                    "application/x-www-form-urlencoded");
+                    "grant_type=refresh_token&refresh_token=" + refreshToken.toUtf8(), {}, "application/x-www-form-urlencoded");
     }
 
-    HttpResponse lookup(const QString& idToken)
-    {
-        return accounts("lookup", R"({"idToken":")" + idToken.toUtf8() + R"("})");
-    }
+    HttpResponse lookup(const QString& idToken) { return accounts("lookup", R"({"idToken":")" + idToken.toUtf8() + R"("})"); }
 
     QByteArray profilePath(const QString& uid) const
     {
@@ -123,13 +120,13 @@ protected:
     QByteArray write(const QString& uid, const QByteArray& fields, const QByteArray& extra = {}) const
     {
         return R"({"update":{"name":"projects/demo-corvalind/databases/(default)/documents/users/)" + uid.toUtf8()
-            + R"(","fields":)" + fields + "}" + extra + "}";
+               + R"(","fields":)" + fields + "}" + extra + "}";
     }
 
     HttpResponse commit(const QByteArray& writes, const QString& idToken)
     {
-        return call("POST", "/v1/projects/demo-corvalind/databases/(default)/documents:commit",
-                    R"({"writes":[)" + writes + "]}", idToken);
+        return call("POST", "/v1/projects/demo-corvalind/databases/(default)/documents:commit", R"({"writes":[)" + writes + "]}",
+                    idToken);
     }
 
     qint64 nowUs = kStartUs;
@@ -166,16 +163,17 @@ TEST_F(LocalCloudServiceTest, RefusesBadRefreshRequests)
         {"grant_type=refresh_token&refresh_token=x" + session.refreshToken.toUtf8(), "INVALID_REFRESH_TOKEN"},
     };
     for (const auto& [form, message] : cases) {
-        const HttpResponse response = call("POST", "/securetoken.googleapis.com/v1/token", form, {},
-                                           "application/x-www-form-urlencoded");
+        const HttpResponse response =
+            call("POST", "/securetoken.googleapis.com/v1/token", form, {}, "application/x-www-form-urlencoded");
         EXPECT_EQ(response.status, 400) << form.constData();
         EXPECT_EQ(errorMessage(response), QLatin1String(message)) << form.constData();
         EXPECT_EQ(json(response).value(QStringLiteral("error")).toMap().value(QStringLiteral("status")).toString(),
                   QStringLiteral("INVALID_ARGUMENT"));
     }
     // The JSON form of the same request is accepted too.
-    const HttpResponse asJson = call("POST", "/securetoken.googleapis.com/v1/token",
-                                     R"({"grant_type":"refresh_token","refresh_token":")" + session.refreshToken.toUtf8() + R"("})");
+    const HttpResponse asJson =
+        call("POST", "/securetoken.googleapis.com/v1/token",
+             R"({"grant_type":"refresh_token","refresh_token":")" + session.refreshToken.toUtf8() + R"("})");
     EXPECT_EQ(asJson.status, 200) << asJson.body.constData();
 }
 
@@ -201,10 +199,10 @@ TEST_F(LocalCloudServiceTest, CommitsAreAllOrNothing)
     EXPECT_EQ(denied.status, 403);
     EXPECT_EQ(call("GET", profilePath(session.uid), {}, session.idToken).status, 404);
 
-    const HttpResponse precondition = commit(
-        write(session.uid, R"({"a":{"integerValue":"1"}})") + ","
-            + write(session.uid, R"({"b":{"integerValue":"2"}})", R"(,"currentDocument":{"exists":false})"),
-        session.idToken);
+    const HttpResponse precondition =
+        commit(write(session.uid, R"({"a":{"integerValue":"1"}})") + ","
+                   + write(session.uid, R"({"b":{"integerValue":"2"}})", R"(,"currentDocument":{"exists":false})"),
+               session.idToken);
     EXPECT_EQ(precondition.status, 409) << precondition.body.constData();
     EXPECT_EQ(call("GET", profilePath(session.uid), {}, session.idToken).status, 404);
 
@@ -215,18 +213,20 @@ TEST_F(LocalCloudServiceTest, CommitsAreAllOrNothing)
 TEST_F(LocalCloudServiceTest, LaterWritesOfACommitSeeEarlierOnesAndTimesKeepRising)
 {
     const Session session = signUp();
-    const HttpResponse first = commit(write(session.uid, R"({"a":{"integerValue":"1"},"b":{"integerValue":"2"}})") + ","
-                                          + write(session.uid, R"({"c":{"integerValue":"3"}})",
-                                                  R"(,"updateMask":{"fieldPaths":["c"]},"updateTransforms":[{"fieldPath":"at","setToServerValue":"REQUEST_TIME"}])"),
-                                      session.idToken);
+    const HttpResponse first = commit(
+        write(session.uid, R"({"a":{"integerValue":"1"},"b":{"integerValue":"2"}})") + ","
+            + write(
+                session.uid, R"({"c":{"integerValue":"3"}})",
+                R"(,"updateMask":{"fieldPaths":["c"]},"updateTransforms":[{"fieldPath":"at","setToServerValue":"REQUEST_TIME"}])"),
+        session.idToken);
     ASSERT_EQ(first.status, 200) << first.body.constData();
     const QCborArray results = json(first).value(QStringLiteral("writeResults")).toArray();
     ASSERT_EQ(results.size(), 2);
     EXPECT_EQ(results[1].toMap().value(QStringLiteral("transformResults")).toArray().size(), 1);
 
     // The clock stands still; the second commit still gets a later time.
-    const HttpResponse second = commit(write(session.uid, R"({"d":{"integerValue":"4"}})", R"(,"updateMask":{"fieldPaths":["d"]})"),
-                                       session.idToken);
+    const HttpResponse second =
+        commit(write(session.uid, R"({"d":{"integerValue":"4"}})", R"(,"updateMask":{"fieldPaths":["d"]})"), session.idToken);
     ASSERT_EQ(second.status, 200);
     const QString firstTime = json(first).value(QStringLiteral("commitTime")).toString();
     const QString secondTime = json(second).value(QStringLiteral("commitTime")).toString();
@@ -246,14 +246,16 @@ TEST_F(LocalCloudServiceTest, RefusesWritesItDoesNotSupportOrUnderstand)
     const Session session = signUp();
     const std::pair<const char*, QByteArray> cases[] = {
         {"delete", R"({"delete":"projects/demo-corvalind/databases/(default)/documents/users/)" + session.uid.toUtf8() + "\"}"},
-        {"other transform", write(session.uid, "{}", R"(,"updateTransforms":[{"fieldPath":"n","increment":{"integerValue":"1"}}])")},
+        {"other transform",
+         write(session.uid, "{}", R"(,"updateTransforms":[{"fieldPath":"n","increment":{"integerValue":"1"}}])")},
         {"other server value", write(session.uid, "{}", R"(,"updateTransforms":[{"fieldPath":"n","setToServerValue":"NOW"}])")},
         {"bad mask path", write(session.uid, "{}", R"(,"updateMask":{"fieldPaths":["a-b"]})")},
         {"mask not strings", write(session.uid, "{}", R"(,"updateMask":{"fieldPaths":[1]})")},
         {"server time in fields", write(session.uid, R"({"at":"REQUEST_TIME"})")},
         {"malformed value", write(session.uid, R"({"age":{"integerValue":12}})")},
         {"unknown write member", write(session.uid, "{}", R"(,"upsert":true)")},
-        {"other project", R"({"update":{"name":"projects/other/databases/(default)/documents/users/)" + session.uid.toUtf8() + "\"}}"},
+        {"other project",
+         R"({"update":{"name":"projects/other/databases/(default)/documents/users/)" + session.uid.toUtf8() + "\"}}"},
         {"collection name", R"({"update":{"name":"projects/demo-corvalind/databases/(default)/documents/users"}})"},
         {"empty segment", R"({"update":{"name":"projects/demo-corvalind/databases/(default)/documents/users//x"}})"},
     };
@@ -270,7 +272,8 @@ TEST_F(LocalCloudServiceTest, RefusesWritesItDoesNotSupportOrUnderstand)
 TEST_F(LocalCloudServiceTest, AVerificationCodeAppliesOnce)
 {
     const Session session = signUp();
-    ASSERT_EQ(accounts("sendOobCode", R"({"requestType":"VERIFY_EMAIL","idToken":")" + session.idToken.toUtf8() + R"("})").status, 200);
+    ASSERT_EQ(accounts("sendOobCode", R"({"requestType":"VERIFY_EMAIL","idToken":")" + session.idToken.toUtf8() + R"("})").status,
+              200);
     ASSERT_EQ(links.size(), 1);
     const QUrl link(links.front());
     EXPECT_EQ(link.host(), QStringLiteral("127.0.0.1"));
@@ -349,7 +352,8 @@ TEST_F(LocalCloudServiceTest, ALockedAccountOpensAgainAsTimePasses)
 {
     signUp();
     auto signIn = [&](const char* password) {
-        return errorMessage(accounts("signInWithPassword", QByteArray(R"({"email":"reader@example.com","password":")") + password + R"("})"));
+        return errorMessage(
+            accounts("signInWithPassword", QByteArray(R"({"email":"reader@example.com","password":")") + password + R"("})"));
     };
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(signIn("wrong"), QStringLiteral("INVALID_PASSWORD")) << i;
@@ -370,12 +374,14 @@ TEST_F(LocalCloudServiceTest, KeepsTheNewestThousandVerificationCodes)
     for (int account = 0; account < 201; ++account) {
         const Session session = signUp(QByteArray("reader" + QByteArray::number(account) + "@example.com").constData());
         for (int code = 0; code < 5; ++code) {
-            ASSERT_EQ(accounts("sendOobCode", R"({"requestType":"VERIFY_EMAIL","idToken":")" + session.idToken.toUtf8() + R"("})").status,
+            ASSERT_EQ(accounts("sendOobCode", R"({"requestType":"VERIFY_EMAIL","idToken":")" + session.idToken.toUtf8() + R"("})")
+                          .status,
                       200);
         }
     }
     ASSERT_EQ(links.size(), 1005);
-    const QCborArray listed = json(call("GET", "/emulator/v1/projects/demo-corvalind/oobCodes")).value(QStringLiteral("oobCodes")).toArray();
+    const QCborArray listed =
+        json(call("GET", "/emulator/v1/projects/demo-corvalind/oobCodes")).value(QStringLiteral("oobCodes")).toArray();
     ASSERT_EQ(listed.size(), 1000);
     EXPECT_EQ(listed.first().toMap().value(QStringLiteral("oobLink")).toString(), links[5]);
     EXPECT_EQ(listed.last().toMap().value(QStringLiteral("oobLink")).toString(), links.last());
@@ -444,7 +450,8 @@ TEST_F(LocalCloudServiceTest, CommitTimesKeepRisingAcrossARestartWhenTheClockGoe
         const QString idToken = json(refresh(session.refreshToken)).value(QStringLiteral("id_token")).toString();
         const HttpResponse later = commit(write(session.uid, R"({"n":{"integerValue":"2"}})"), idToken);
         ASSERT_EQ(later.status, 200) << later.body.constData();
-        EXPECT_GT(json(later).value(QStringLiteral("commitTime")).toString(), json(first).value(QStringLiteral("commitTime")).toString())
+        EXPECT_GT(json(later).value(QStringLiteral("commitTime")).toString(),
+                  json(first).value(QStringLiteral("commitTime")).toString())
             << "restart " << restart;
     }
 }

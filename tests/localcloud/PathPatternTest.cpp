@@ -38,8 +38,7 @@ TEST(PathPattern, MatchesLiteralsValuesAndTheRest)
         {documents, "/v1/projects/demo/databases/(default)/documents/users/u1",
          PathMatch{{"demo", "(default)"}, {"users", "u1"}}},
         {documents, "/v1/projects/demo/databases/(default)/documents/", PathMatch{{"demo", "(default)"}, {""}}},
-        {documents, "/v1/projects/demo/databases/(default)/documents/users%2Fu1",
-         PathMatch{{"demo", "(default)"}, {"users/u1"}}},
+        {documents, "/v1/projects/demo/databases/(default)/documents/users%2Fu1", PathMatch{{"demo", "(default)"}, {"users/u1"}}},
         // The rest is at least the segment it stands in.
         {documents, "/v1/projects/demo/databases/(default)/documents", std::nullopt},
         {documents, "/v1/projects/demo/databases/(default)/documents:commit", std::nullopt},

@@ -1,6 +1,7 @@
 #include "documents/Timestamps.h"
 
 #include <QDateTime>
+
 #include <gtest/gtest.h>
 
 using cv::localcloud::rfc3339Micros;
@@ -28,7 +29,7 @@ TEST(Timestamps, AgreesWithTheCalendarAcrossTheYears)
     for (qint64 us = 0; us < 253'402'300'800'000'000; us += 4'100'000'123'457) {
         const QDateTime time = QDateTime::fromMSecsSinceEpoch(us / 1000, Qt::UTC);
         const QByteArray expected = time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
-            + QByteArray::number(1'000'000 + us % 1'000'000).replace(0, 1, ".") + "Z";
+                                    + QByteArray::number(1'000'000 + us % 1'000'000).replace(0, 1, ".") + "Z";
         ASSERT_EQ(rfc3339Micros(us), expected) << us;
     }
 }

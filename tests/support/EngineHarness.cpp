@@ -17,8 +17,7 @@ QString fixtureNoEntryPath()
     return QStringLiteral(CORVALIND_FIXTURE_NO_ENTRY);
 }
 
-EngineHarness::EngineHarness(const char* entryPoint, int width, int height)
-    : controller_(nullptr, &cv_view_controller_destroy)
+EngineHarness::EngineHarness(const char* entryPoint, int width, int height) : controller_(nullptr, &cv_view_controller_destroy)
 {
     const QByteArray library = fixtureAppPath().toUtf8();
     CvEngineProject project{};

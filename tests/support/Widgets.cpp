@@ -1,9 +1,9 @@
 #include "support/Widgets.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTest>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace cv::test {

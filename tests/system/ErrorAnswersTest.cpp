@@ -30,7 +30,8 @@ Answer signedInAnswer(const ScriptedHttpServer::Request& request)
                             R"({"localId":"scripted-uid","email":"reader@example.com","idToken":"scripted-id-token",)"
                             R"("refreshToken":"scripted-refresh-token","expiresIn":"3600","registered":true})");
     if (request.path.endsWith("accounts:lookup"))
-        return Answer::http(200, "OK", R"({"users":[{"localId":"scripted-uid","email":"reader@example.com","emailVerified":false}]})");
+        return Answer::http(200, "OK",
+                            R"({"users":[{"localId":"scripted-uid","email":"reader@example.com","emailVerified":false}]})");
     return Answer::http(404, "Not Found", R"({"error":{"code":404,"message":"not scripted","status":"NOT_FOUND"}})");
 }
 
@@ -46,15 +47,17 @@ struct BadAnswer {
 
 const BadAnswer kBadAnswers[] = {
     {"unauthorized",
-     Answer::http(401, "Unauthorized",
-                  R"({"error":{"code":401,"message":"Request had invalid authentication credentials.","status":"UNAUTHENTICATED"}})"),
+     Answer::http(
+         401, "Unauthorized",
+         R"({"error":{"code":401,"message":"Request had invalid authentication credentials.","status":"UNAUTHENTICATED"}})"),
      "internal-error", "Request had invalid authentication credentials.", "unauthenticated"},
     {"forbidden",
      Answer::http(403, "Forbidden",
                   R"({"error":{"code":403,"message":"Missing or insufficient permissions.","status":"PERMISSION_DENIED"}})"),
      "internal-error", "Missing or insufficient permissions.", "permission-denied"},
     {"serverError",
-     Answer::http(500, "Internal Server Error", R"({"error":{"code":500,"message":"Internal error encountered.","status":"INTERNAL"}})"),
+     Answer::http(500, "Internal Server Error",
+                  R"({"error":{"code":500,"message":"Internal error encountered.","status":"INTERNAL"}})"),
      "internal-error", "Internal error encountered.", "internal"},
     {"serverErrorPage", Answer::http(500, "Internal Server Error", "<html><body>Oops</body></html>", "text/html"),
      "internal-error", "", "internal"},
@@ -127,8 +130,8 @@ TEST_P(BadAnswers, ReachTheAppAsTheCallsErrorKindWithTheProtocolsCode)
     EXPECT_FALSE(resend.message().has_value()) << resend.message()->toStdString();
     expectFailure(finish(documents.get(profile), 10000), "get", false, documentsCode, {});
     expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::merge), 10000), "merge", false, documentsCode, {});
-    expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::replace), 10000), "whole write", false,
-                  documentsCode, {});
+    expectFailure(finish(documents.set(profile, data, cv::cloud::WriteMode::replace), 10000), "whole write", false, documentsCode,
+                  {});
     expectFailure(finish(auth.signInWithEmailAndPassword(kEmail, kPassword), 10000), "signIn", true, authCode, authMessage);
     expectFailure(finish(auth.createUserWithEmailAndPassword(QStringLiteral("new@example.com"), kPassword), 10000), "signUp",
                   true, authCode, authMessage);

@@ -7,9 +7,9 @@
 #include "ServiceReaders.h"
 #include "SilentServer.h"
 #include "StderrCapture.h"
-
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
+
 #include <support/Widgets.h>
 
 #include <QCborArray>
@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,7 +92,10 @@ protected:
     }
 
     briefing::AppShellState& state() { return shell->state(); }
-    bool waitForCalls() { return waitUntil([&] { return !app->documents().callsUnderWay(); }, 20000); }
+    bool waitForCalls()
+    {
+        return waitUntil([&] { return !app->documents().callsUnderWay(); }, 20000);
+    }
 
     QCborValue storedLanguage(const QString& email = kEmail)
     {
@@ -106,7 +110,8 @@ protected:
     // Where the document half keeps its writes for this test.
     QDir keptFolder() const
     {
-        return QDir(QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(QStringLiteral("pending-writes")));
+        return QDir(QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                        .filePath(QStringLiteral("pending-writes")));
     }
     QStringList keptFiles() const { return keptFolder().entryList(QDir::Files); }
 
@@ -204,20 +209,22 @@ TEST_F(KeptSaves, AKeptSaveWaitsWhileAnotherReaderIsSignedInAndGoesWithItsOwnRea
 cv::test::ScriptedHttpServer::Answer readsButTakesNoWrite(const cv::test::ScriptedHttpServer::Request& request)
 {
     using Answer = cv::test::ScriptedHttpServer::Answer;
-    const QByteArray claims = QByteArray(R"({"sub":"scripted-uid","user_id":"scripted-uid"})").toBase64(
-        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray claims = QByteArray(R"({"sub":"scripted-uid","user_id":"scripted-uid"})")
+                                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     if (request.path.endsWith("accounts:signInWithPassword"))
         return Answer::http(200, "OK",
                             R"({"localId":"scripted-uid","email":"reader@example.com","idToken":"eyJhbGciOiJIUzI1NiJ9.)" + claims
                                 + R"(.c2ln","refreshToken":"r","expiresIn":"3600","registered":true})");
     if (request.path.endsWith("accounts:lookup"))
-        return Answer::http(200, "OK", R"({"users":[{"localId":"scripted-uid","email":"reader@example.com","emailVerified":true}]})");
+        return Answer::http(200, "OK",
+                            R"({"users":[{"localId":"scripted-uid","email":"reader@example.com","emailVerified":true}]})");
     if (request.path.endsWith(":commit"))
         return Answer::http(503, "Service Unavailable", R"({"error":{"code":503,"message":"busy","status":"UNAVAILABLE"}})");
     if (request.path.endsWith("/documents/users/scripted-uid"))
-        return Answer::http(200, "OK",
-                            R"({"name":"projects/demo-corvalind/databases/(default)/documents/users/scripted-uid","fields":{)"
-                            R"("language":{"stringValue":"ja"},"selectedGenres":{"arrayValue":{"values":[{"stringValue":"ゲーム"}]}}}})");
+        return Answer::http(
+            200, "OK",
+            R"({"name":"projects/demo-corvalind/databases/(default)/documents/users/scripted-uid","fields":{)"
+            R"("language":{"stringValue":"ja"},"selectedGenres":{"arrayValue":{"values":[{"stringValue":"ゲーム"}]}}}})");
     return Answer::http(404, "Not Found", R"({"error":{"code":404,"message":"not scripted","status":"NOT_FOUND"}})");
 }
 
@@ -228,8 +235,10 @@ protected:
     {
         ASSERT_TRUE(data.isValid());
         const QByteArray host = server.hostAndPort().toUtf8();
-        settings = std::make_unique<cv::test::ScopedSettings>(std::initializer_list<std::pair<const char*, QByteArray>>{
-            {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"XDG_DATA_HOME", QFile::encodeName(data.path())}});
+        settings = std::make_unique<cv::test::ScopedSettings>(
+            std::initializer_list<std::pair<const char*, QByteArray>>{{"FIREBASE_AUTH_EMULATOR_HOST", host},
+                                                                      {"FIRESTORE_EMULATOR_HOST", host},
+                                                                      {"XDG_DATA_HOME", QFile::encodeName(data.path())}});
         app = std::make_unique<NativeApp>();
         ASSERT_TRUE(app->initialize().ok());
         ASSERT_TRUE(app->signIn(QStringLiteral("reader@example.com"), kPassword).ok());
@@ -270,7 +279,8 @@ TEST_F(KeptSaveScripted, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInRea
 {
     using Answer = cv::test::ScriptedHttpServer::Answer;
     // Tokens that are always due for a refresh, so that every call asks for one.
-    const QByteArray claims = QByteArray(R"({"sub":"scripted-uid"})").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray claims =
+        QByteArray(R"({"sub":"scripted-uid"})").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     const QByteArray token = "eyJhbGciOiJIUzI1NiJ9." + claims + ".c2ln";
     server.setScript([this, token](const cv::test::ScriptedHttpServer::Request& request) {
         if (request.path.endsWith("accounts:signInWithPassword"))
@@ -280,9 +290,10 @@ TEST_F(KeptSaveScripted, ASaveWhoseTokenCannotBeRefreshedIsKeptForTheSignedInRea
         if (!online)
             return Answer::reset();
         if (request.path.endsWith("/token"))
-            return Answer::http(200, "OK",
-                                R"({"id_token":")" + token
-                                    + R"(","refresh_token":"r","expires_in":"1","user_id":"scripted-uid","project_id":"demo-corvalind"})");
+            return Answer::http(
+                200, "OK",
+                R"({"id_token":")" + token
+                    + R"(","refresh_token":"r","expires_in":"1","user_id":"scripted-uid","project_id":"demo-corvalind"})");
         if (request.path.endsWith(":commit")) {
             commits.append(request.body);
             return Answer::http(200, "OK", R"({"writeResults":[{}],"commitTime":"2026-12-16T07:30:00.000001Z"})");

@@ -7,14 +7,13 @@
 // the app is initialised (the emulator hosts): set them before each.
 #pragma once
 
-#include <support/TaskOutcome.h>
 #include "RecordedDocuments.h"
-#include <support/EngineHarness.h>
-#include <support/VirtualClock.h>
-
 #include "support/AppServices.h"
 
 #include <corvalind/cloud/ChannelCloudClients.h>
+#include <support/EngineHarness.h>
+#include <support/TaskOutcome.h>
+#include <support/VirtualClock.h>
 
 #include <memory>
 

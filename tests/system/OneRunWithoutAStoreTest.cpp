@@ -4,9 +4,9 @@
 #include "NativeApp.h"
 #include "SilentServer.h"
 #include "StderrCapture.h"
-
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
+
 #include <support/Widgets.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>

@@ -2,12 +2,11 @@
 // native halves are registered as the runner registers them and talk to the local cloud
 // service on a free port. The app is driven only through its widgets, as a reader
 // drives it, and what it stored is read back over the service's REST paths.
+#include <corvalind/cloud/native/plugins.h>
+#include <corvalind/engine/engine.h>
 #include <support/Widgets.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>
-
-#include <corvalind/cloud/native/plugins.h>
-#include <corvalind/engine/engine.h>
 
 #include <QAbstractButton>
 #include <QCborArray>
@@ -16,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,7 +68,8 @@ QStringList fieldTypes(const QCborMap& fields)
     QStringList types;
     for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
         const QCborMap typed = it.value().toMap();
-        types << it.key().toString() + QLatin1Char(':') + (typed.size() == 1 ? typed.keys().first().toString() : QStringLiteral("?"));
+        types << it.key().toString() + QLatin1Char(':')
+                     + (typed.size() == 1 ? typed.keys().first().toString() : QStringLiteral("?"));
     }
     return types;
 }
@@ -76,7 +77,8 @@ QStringList fieldTypes(const QCborMap& fields)
 QStringList storedTexts(const QCborValue& arrayValue)
 {
     QStringList texts;
-    for (const QCborValue& item : arrayValue.toMap().value(QStringLiteral("arrayValue")).toMap().value(QStringLiteral("values")).toArray())
+    for (const QCborValue& item :
+         arrayValue.toMap().value(QStringLiteral("arrayValue")).toMap().value(QStringLiteral("values")).toArray())
         texts << item.toMap().value(QStringLiteral("stringValue")).toString();
     return texts;
 }
@@ -127,10 +129,12 @@ protected:
     // The page of the current screen is the only one shown.
     bool onScreen(const char* pageName, int timeoutMs = 5000) const
     {
-        return waitUntil([&] {
-            const QWidget* shown = page(pageName);
-            return shown && shown->isVisible();
-        }, timeoutMs);
+        return waitUntil(
+            [&] {
+                const QWidget* shown = page(pageName);
+                return shown && shown->isVisible();
+            },
+            timeoutMs);
     }
 
     QAbstractButton* button(const char* pageName, const char* objectName) const
@@ -191,14 +195,10 @@ TEST_F(ReaderRoad, FromSignUpThroughLogoutToTheRestoredEnglishFeed)
 {
     // The whole write's keys in its order; merges change values in place.
     const QStringList wholeWriteTypes{
-        QStringLiteral("email:stringValue"),
-        QStringLiteral("age:integerValue"),
-        QStringLiteral("language:stringValue"),
-        QStringLiteral("selectedGenres:arrayValue"),
-        QStringLiteral("selectedDetails:arrayValue"),
-        QStringLiteral("isPlusPreview:booleanValue"),
-        QStringLiteral("createdAt:timestampValue"),
-        QStringLiteral("updatedAt:timestampValue"),
+        QStringLiteral("email:stringValue"),          QStringLiteral("age:integerValue"),
+        QStringLiteral("language:stringValue"),       QStringLiteral("selectedGenres:arrayValue"),
+        QStringLiteral("selectedDetails:arrayValue"), QStringLiteral("isPlusPreview:booleanValue"),
+        QStringLiteral("createdAt:timestampValue"),   QStringLiteral("updatedAt:timestampValue"),
     };
 
     // Sign-up, in Japanese.
@@ -270,7 +270,7 @@ TEST_F(ReaderRoad, FromSignUpThroughLogoutToTheRestoredEnglishFeed)
     EXPECT_EQ(selectionRow(), QStringList({QStringLiteral("選択中 3/3")}) + details);
     EXPECT_TRUE(storedSoon([&](const QCborMap& fields) {
         return storedTexts(fields.value(QStringLiteral("selectedGenres"))) == QStringList{QStringLiteral("スポーツ")}
-            && storedTexts(fields.value(QStringLiteral("selectedDetails"))) == details;
+               && storedTexts(fields.value(QStringLiteral("selectedDetails"))) == details;
     })) << storedTexts(storedFields().value(QStringLiteral("selectedDetails"))).join(u'|').toStdString();
 
     QAbstractButton* viewNews = button("interests-page", "interests-view-news");
@@ -320,8 +320,8 @@ TEST_F(ReaderRoad, FromSignUpThroughLogoutToTheRestoredEnglishFeed)
     EXPECT_EQ(caption(changeInterests), QStringLiteral("Change interests"));
     ASSERT_TRUE(click(changeInterests));
     ASSERT_TRUE(onScreen("interests-page"));
-    EXPECT_EQ(selectionRow(), (QStringList{QStringLiteral("Selected 3/3"), QStringLiteral("Pro baseball"),
-                                           QStringLiteral("MLB"), kOwnName}));
+    EXPECT_EQ(selectionRow(),
+              (QStringList{QStringLiteral("Selected 3/3"), QStringLiteral("Pro baseball"), QStringLiteral("MLB"), kOwnName}));
 
     // The whole write with the merges applied in place, and nothing else.
     const QCborMap stored = storedFields();

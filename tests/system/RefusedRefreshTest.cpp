@@ -3,9 +3,9 @@
 // failing in the native half.
 #include "NativeApp.h"
 #include "SilentServer.h"
-
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
+
 #include <support/localcloud/LocalCloudProcess.h>
 
 #include <gtest/gtest.h>

@@ -2,8 +2,9 @@
 
 #include <QTcpSocket>
 
-#include <memory>
 #include <sys/socket.h>
+
+#include <memory>
 
 namespace cv::test {
 

@@ -12,8 +12,8 @@
 namespace cv::test {
 
 // Signs up the address and opens the verification link, as the reader would.
-std::optional<cv::test::LocalCloudClient::SignedIn> createVerifiedReader(cv::test::LocalCloudProcess& cloud,
-                                                                         const QString& email, const QString& password);
+std::optional<cv::test::LocalCloudClient::SignedIn> createVerifiedReader(cv::test::LocalCloudProcess& cloud, const QString& email,
+                                                                         const QString& password);
 
 // The reader's stored profile as plain values (none when there is no document or it
 // cannot be read); signs in afresh for it.

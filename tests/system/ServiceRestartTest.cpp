@@ -7,15 +7,16 @@
 #include "ServiceReaders.h"
 #include "SilentServer.h"
 #include "StderrCapture.h"
-
 #include "pages/interests/RemovableChip.h"
 #include "pages/interests/SelectionRow.h"
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
+
 #include <support/Widgets.h>
 
 #include <QCborArray>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,7 +54,9 @@ protected:
         proxy = std::make_unique<cv::test::HoldingProxy>(cloud->port());
         const QByteArray host = proxy->hostAndPort().toUtf8();
         const std::initializer_list<std::pair<const char*, QByteArray>> values{
-            {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "3000"},
+            {"FIREBASE_AUTH_EMULATOR_HOST", host},
+            {"FIRESTORE_EMULATOR_HOST", host},
+            {"CORVALIND_CLOUD_TIMEOUT_MS", "3000"},
             // Kept writes in a folder of this test's own.
             {"XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data")))}};
         settings = std::make_unique<cv::test::ScopedSettings>(values);
@@ -80,7 +83,10 @@ protected:
     }
 
     briefing::AppShellState& state() { return shell->state(); }
-    bool waitForCalls() { return waitUntil([&] { return !app->documents().callsUnderWay(); }, 20000); }
+    bool waitForCalls()
+    {
+        return waitUntil([&] { return !app->documents().callsUnderWay(); }, 20000);
+    }
     const std::deque<cv::test::RecordedDocuments::Write>& writes() { return app->documents().writes(); }
 
     // The chosen details as the interests page shows them.
@@ -137,7 +143,8 @@ TEST_F(ServiceRestarts, AStopUnderSavesIsSilentKeepsTheScreenAndTheNextSaveStore
     EXPECT_EQ(stored->value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
     EXPECT_EQ(texts(stored->value(QStringLiteral("selectedGenres"))),
               (QStringList{QStringLiteral("ゲーム"), QStringLiteral("スポーツ"), QStringLiteral("暮らし")}));
-    EXPECT_EQ(texts(stored->value(QStringLiteral("selectedDetails"))), (QStringList{QStringLiteral("Steam"), QStringLiteral("NBA")}));
+    EXPECT_EQ(texts(stored->value(QStringLiteral("selectedDetails"))),
+              (QStringList{QStringLiteral("Steam"), QStringLiteral("NBA")}));
     EXPECT_EQ(stored->value(QStringLiteral("isPlusPreview")), QCborValue(false));
     EXPECT_EQ(capture->appLines(), QStringList());
 }

@@ -6,14 +6,13 @@
 #include "NativeApp.h"
 #include "ServiceReaders.h"
 #include "SilentServer.h"
-
 #include "pages/verification/VerificationPage.h"
 #include "shell/AppShellState.h"
+
+#include <corvalind/cloud/CloudError.h>
 #include <support/Widgets.h>
 #include <support/localcloud/LocalCloudClient.h>
 #include <support/localcloud/LocalCloudProcess.h>
-
-#include <corvalind/cloud/CloudError.h>
 
 #include <QCborArray>
 

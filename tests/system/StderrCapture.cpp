@@ -2,8 +2,9 @@
 
 #include <QFile>
 
-#include <cstdio>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace cv::test {
 

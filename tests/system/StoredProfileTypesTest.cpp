@@ -6,12 +6,13 @@
 #include "ServiceReaders.h"
 #include "SilentServer.h"
 #include "StderrCapture.h"
-
 #include "shell/AppShell.h"
 #include "shell/AppShellState.h"
+
 #include <support/Widgets.h>
 
 #include <QCborArray>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,12 +35,30 @@ QCborMap typed(const char* kind, const QCborValue& value)
     map.insert(QLatin1String(kind), value);
     return map;
 }
-QCborMap text(const char* value) { return typed("stringValue", QString::fromUtf8(value)); }
-QCborMap integer(const char* digits) { return typed("integerValue", QLatin1String(digits)); }
-QCborMap decimal(double value) { return typed("doubleValue", value); }
-QCborMap boolean(bool value) { return typed("booleanValue", value); }
-QCborMap null() { return typed("nullValue", QCborValue(nullptr)); }
-QCborMap timestamp() { return typed("timestampValue", QStringLiteral("2026-12-16T07:30:00.123456Z")); }
+QCborMap text(const char* value)
+{
+    return typed("stringValue", QString::fromUtf8(value));
+}
+QCborMap integer(const char* digits)
+{
+    return typed("integerValue", QLatin1String(digits));
+}
+QCborMap decimal(double value)
+{
+    return typed("doubleValue", value);
+}
+QCborMap boolean(bool value)
+{
+    return typed("booleanValue", value);
+}
+QCborMap null()
+{
+    return typed("nullValue", QCborValue(nullptr));
+}
+QCborMap timestamp()
+{
+    return typed("timestampValue", QStringLiteral("2026-12-16T07:30:00.123456Z"));
+}
 QCborMap list(std::initializer_list<QCborMap> items)
 {
     QCborArray values;
@@ -135,13 +154,15 @@ TEST_F(StoredProfileTypes, ALanguageOfAnyOtherKindIsJapaneseAndTheRestIsRestored
 {
     const StoredValue languages[] = {
         {"the text en", text("en")}, // the one value that gives English
-        {"double", decimal(1.5)},    {"integer", integer("1")},     {"boolean", boolean(true)},
-        {"null", null()},            {"timestamp", timestamp()},    {"map", mapOf("language", text("en"))},
+        {"double", decimal(1.5)},     {"integer", integer("1")},
+        {"boolean", boolean(true)},   {"null", null()},
+        {"timestamp", timestamp()},   {"map", mapOf("language", text("en"))},
         {"list", list({text("en")})},
     };
     for (const StoredValue& row : languages) {
         SCOPED_TRACE(row.name);
-        startWith(fields({{"language", row.value}, {"selectedGenres", list({text("ゲーム")})}, {"isPlusPreview", boolean(true)}}));
+        startWith(
+            fields({{"language", row.value}, {"selectedGenres", list({text("ゲーム")})}, {"isPlusPreview", boolean(true)}}));
         EXPECT_EQ(state().screen(), Screen::feed);
         EXPECT_EQ(state().language(), &row == &languages[0] ? AppLanguage::en : AppLanguage::ja);
         EXPECT_EQ(state().selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
@@ -154,8 +175,9 @@ TEST_F(StoredProfileTypes, APreviewFlagOfAnyKindButTheBooleanTrueIsOff)
 {
     const StoredValue flags[] = {
         {"the boolean true", boolean(true)}, // the one value that turns it on
-        {"text true", text("true")},         {"integer 1", integer("1")}, {"double 1", decimal(1.0)},
-        {"null", null()},                    {"timestamp", timestamp()}, {"map", mapOf("isPlusPreview", boolean(true))},
+        {"text true", text("true")},         {"integer 1", integer("1")},
+        {"double 1", decimal(1.0)},          {"null", null()},
+        {"timestamp", timestamp()},          {"map", mapOf("isPlusPreview", boolean(true))},
         {"list", list({boolean(true)})},
     };
     for (const StoredValue& row : flags) {
@@ -188,8 +210,10 @@ TEST_F(StoredProfileTypes, ASelectionThatIsNotAListOfTextsIsAnUnhandledTypeError
     for (const char* key : {"selectedGenres", "selectedDetails"}) {
         for (const StoredValue& row : selections) {
             SCOPED_TRACE(std::string(key) + " as " + row.name);
-            QCborMap stored = fields({{"language", text("en")}, {"isPlusPreview", boolean(true)},
-                                      {"selectedGenres", list({text("暮らし")})}, {"selectedDetails", list({text("NBA")})}});
+            QCborMap stored = fields({{"language", text("en")},
+                                      {"isPlusPreview", boolean(true)},
+                                      {"selectedGenres", list({text("暮らし")})},
+                                      {"selectedDetails", list({text("NBA")})}});
             stored.insert(QLatin1String(key), row.value);
             startWith(stored);
             ASSERT_TRUE(waitUntil([&] { return !capture->appLines().isEmpty(); }, 5000)) << "the type error was not reported";

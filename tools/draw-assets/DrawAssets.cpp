@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+
 #include <cmath>
 #include <cstdio>
 
@@ -101,6 +102,6 @@ int main(int argc, char** argv)
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("."));
     const bool ok = save(drawIcon(128), dir, "icon.png") && save(drawIcon(48), dir, "icon-48.png")
-        && save(drawEye(96, false), dir, "password_eye.png") && save(drawEye(96, true), dir, "password_eye_off.png");
+                    && save(drawEye(96, false), dir, "password_eye.png") && save(drawEye(96, true), dir, "password_eye_off.png");
     return ok ? 0 : 1;
 }

@@ -27,8 +27,7 @@ void prepareField(QLineEdit& field, const QString& objectName)
 
 } // namespace
 
-AccountFieldsCard::AccountFieldsCard(QWidget* parent)
-    : QWidget(parent), card_(new SurfaceCard(this))
+AccountFieldsCard::AccountFieldsCard(QWidget* parent) : QWidget(parent), card_(new SurfaceCard(this))
 {
     setObjectName(QStringLiteral("account-fields"));
 
@@ -99,7 +98,8 @@ void AccountFieldsCard::setInputs(AppLanguage language, AccountMode mode, bool o
     labelField(ageLabel_, age_, AccountTexts::kAgeLabel.in(language));
     labelField(passwordLabel_, password_, AccountTexts::kPasswordLabel.in(language));
     ageGroup_->setVisible(mode == AccountMode::create);
-    password_->setInputs(obscurePassword, (obscurePassword ? AccountTexts::kShowPassword : AccountTexts::kHidePassword).in(language));
+    password_->setInputs(obscurePassword,
+                         (obscurePassword ? AccountTexts::kShowPassword : AccountTexts::kHidePassword).in(language));
 }
 
 void AccountFieldsCard::setCompact(bool compact)

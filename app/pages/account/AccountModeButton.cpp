@@ -16,8 +16,7 @@ constexpr int kSidePadding = 16;
 constexpr qreal kRadius = 12;
 } // namespace
 
-AccountModeButton::AccountModeButton(QWidget* parent)
-    : QAbstractButton(parent)
+AccountModeButton::AccountModeButton(QWidget* parent) : QAbstractButton(parent)
 {
     // One of two modes: a radio button to assistive technology.
     AccessibleToggle::expose(*this, QAccessible::RadioButton);

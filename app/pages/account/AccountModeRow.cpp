@@ -11,8 +11,7 @@
 
 namespace briefing {
 
-AccountModeRow::AccountModeRow(QWidget* parent)
-    : QWidget(parent)
+AccountModeRow::AccountModeRow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("account-mode-row"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -84,9 +84,8 @@ AccountPage::AccountPage(cv::engine::TimerSource& timers, AccountPageActions act
     });
 
     // Enter in the form's last field runs its action, when that action is enabled.
-    connect(fields_->passwordField(), &QLineEdit::returnPressed, this, [this] {
-        (state_.mode == AccountMode::create ? static_cast<QPushButton*>(send_) : login_)->click();
-    });
+    connect(fields_->passwordField(), &QLineEdit::returnPressed, this,
+            [this] { (state_.mode == AccountMode::create ? static_cast<QPushButton*>(send_) : login_)->click(); });
     // The page is entered at its first field.
     setFocusProxy(fields_->emailField());
 

@@ -4,10 +4,7 @@
 
 namespace briefing {
 
-AgeDigitsValidator::AgeDigitsValidator(QObject* parent)
-    : QValidator(parent)
-{
-}
+AgeDigitsValidator::AgeDigitsValidator(QObject* parent) : QValidator(parent) {}
 
 QValidator::State AgeDigitsValidator::validate(QString& input, int& pos) const
 {

@@ -13,8 +13,7 @@ constexpr int kEyeSize = 32;
 constexpr int kEyeInset = 4;
 } // namespace
 
-PasswordField::PasswordField(QWidget* parent)
-    : QLineEdit(parent), eye_(new IconButton(8, this))
+PasswordField::PasswordField(QWidget* parent) : QLineEdit(parent), eye_(new IconButton(8, this))
 {
     eye_->setCursor(Qt::PointingHandCursor);
     eye_->setFixedSize(kEyeSize, kEyeSize);
@@ -34,7 +33,8 @@ void PasswordField::setInputs(bool obscured, const QString& toggleTip)
         return;
     obscured_ = obscured;
     setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
-    eye_->setIcon(packagedIcon(obscured ? QStringLiteral(":/assets/password_eye_off.png") : QStringLiteral(":/assets/password_eye.png")));
+    eye_->setIcon(
+        packagedIcon(obscured ? QStringLiteral(":/assets/password_eye_off.png") : QStringLiteral(":/assets/password_eye.png")));
 }
 
 void PasswordField::resizeEvent(QResizeEvent* event)

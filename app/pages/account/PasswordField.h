@@ -4,7 +4,6 @@
 
 #include <optional>
 
-
 namespace briefing {
 
 class IconButton;

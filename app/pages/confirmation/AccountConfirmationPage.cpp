@@ -23,7 +23,8 @@ QFrame* divider(QWidget* parent)
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("confirmation-divider"));
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("QFrame#confirmation-divider { background: %1; border: none; }").arg(theme::css(theme::border)));
+    line->setStyleSheet(
+        QStringLiteral("QFrame#confirmation-divider { background: %1; border: none; }").arg(theme::css(theme::border)));
     return line;
 }
 

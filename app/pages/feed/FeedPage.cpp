@@ -20,8 +20,7 @@
 
 namespace briefing {
 
-FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions))
+FeedPage::FeedPage(FeedPageActions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("feed-page"));
     auto* page = new ScrollingPage(1040, this);
@@ -40,8 +39,7 @@ FeedPage::FeedPage(FeedPageActions actions, QWidget* parent)
     settings_->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid %1; border-radius: 20px; }"
                                             "QToolButton:hover { background: %2; }"
                                             "QToolButton:pressed { background: %3; }")
-                                 .arg(theme::css(theme::border), theme::css(theme::lightOrange),
-                                      theme::css(theme::accentTint)));
+                                 .arg(theme::css(theme::border), theme::css(theme::lightOrange), theme::css(theme::accentTint)));
     auto* eyebrowRow = new QHBoxLayout;
     eyebrowRow->setSpacing(12);
     eyebrowRow->addWidget(eyebrow_, 1, Qt::AlignVCenter);

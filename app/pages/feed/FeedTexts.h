@@ -11,7 +11,8 @@ struct FeedTexts {
     static constexpr TwoLanguageText kEyebrowFree{u"8月30日の10本　・　約5分", u"10 STORIES · ABOUT 5 MIN"};
     static constexpr TwoLanguageText kEyebrowPreview{u"8月30日の20本　・　約5分", u"20 STORIES · ABOUT 5 MIN"};
     static constexpr TwoLanguageText kSettings{u"設定", u"Settings"};
-    static constexpr TwoLanguageText kTitle{u"自分だけのニュースを、\n自分の形で5分で", u"Your news, your way.\nIn five minutes."};
+    static constexpr TwoLanguageText kTitle{u"自分だけのニュースを、\n自分の形で5分で",
+                                            u"Your news, your way.\nIn five minutes."};
 
     // The weather card, off and on.
     static constexpr TwoLanguageText kWeatherOffTitle{u"現在地の天気を表示", u"Show local weather"};

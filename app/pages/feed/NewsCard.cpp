@@ -39,8 +39,7 @@ QFont spaced(QFont font)
 
 } // namespace
 
-NewsCard::NewsCard(QWidget* parent)
-    : QWidget(parent), surface_(new SurfaceCard(this))
+NewsCard::NewsCard(QWidget* parent) : QWidget(parent), surface_(new SurfaceCard(this))
 {
     setObjectName(QStringLiteral("news-card"));
     surface_->setPadding(24);
@@ -60,7 +59,8 @@ NewsCard::NewsCard(QWidget* parent)
     content->addWidget(headline_);
     content->addSpacing(16);
 
-    detailsLabel_ = makeLabel(surface_, "news-card-details-label", spaced(theme::font(12, QFont::Black)), theme::muted, TextLines::one);
+    detailsLabel_ =
+        makeLabel(surface_, "news-card-details-label", spaced(theme::font(12, QFont::Black)), theme::muted, TextLines::one);
     content->addWidget(detailsLabel_);
     content->addSpacing(4);
     details_ = makeLabel(surface_, "news-card-details", theme::font(15), theme::ink);
@@ -74,7 +74,8 @@ NewsCard::NewsCard(QWidget* parent)
     auto* keyPointLayout = new QVBoxLayout(keyPointBox);
     keyPointLayout->setContentsMargins(16, 12, 16, 12);
     keyPointLayout->setSpacing(4);
-    keyPointLabel_ = makeLabel(keyPointBox, "news-card-key-point-label", spaced(theme::font(12, QFont::Black)), theme::accent, TextLines::one);
+    keyPointLabel_ =
+        makeLabel(keyPointBox, "news-card-key-point-label", spaced(theme::font(12, QFont::Black)), theme::accent, TextLines::one);
     keyPoint_ = makeLabel(keyPointBox, "news-card-key-point", theme::font(15, QFont::Bold), theme::ink);
     keyPointLayout->addWidget(keyPointLabel_);
     keyPointLayout->addWidget(keyPoint_);

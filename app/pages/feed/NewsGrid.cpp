@@ -8,8 +8,7 @@
 
 namespace briefing {
 
-NewsGrid::NewsGrid(QWidget* parent)
-    : QWidget(parent), layout_(new QVBoxLayout(this))
+NewsGrid::NewsGrid(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("news-grid"));
     layout_->setContentsMargins(0, 0, 0, 0);

@@ -31,8 +31,7 @@ QWidget* iconSlot(QWidget* parent, int size)
 
 } // namespace
 
-NotificationTile::NotificationTile(QWidget* parent)
-    : QAbstractButton(parent)
+NotificationTile::NotificationTile(QWidget* parent) : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("feed-notification-tile"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -103,8 +102,7 @@ void NotificationTile::paintEvent(QPaintEvent*)
     painter.setBrush(background);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
 
-    painter.drawPixmap(leading_->geometry().topLeft(),
-                       iconBadge(Glyph::notifications, Qt::white, theme::accent, kBadge, 22));
+    painter.drawPixmap(leading_->geometry().topLeft(), iconBadge(Glyph::notifications, Qt::white, theme::accent, kBadge, 22));
     const Glyph trailing = notificationsOn_ ? Glyph::check : Glyph::chevronRight;
     const QColor trailingColour = notificationsOn_ ? theme::success : theme::muted;
     materialIcon(trailing, trailingColour, kTrailing).paint(&painter, trailing_->geometry());

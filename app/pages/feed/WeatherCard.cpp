@@ -13,8 +13,7 @@
 
 namespace briefing {
 
-WeatherCard::WeatherCard(QWidget* parent)
-    : QWidget(parent)
+WeatherCard::WeatherCard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("weather-card"));
     auto* card = new SurfaceCard(this);

@@ -13,8 +13,7 @@ constexpr int kCheckSize = 18;
 constexpr int kCheckGap = 6;
 } // namespace
 
-ChoiceChip::ChoiceChip(QWidget* parent)
-    : PaintedToggle(10, parent)
+ChoiceChip::ChoiceChip(QWidget* parent) : PaintedToggle(10, parent)
 {
     setObjectName(QStringLiteral("choice-chip"));
     setFont(theme::font(14, QFont::DemiBold));

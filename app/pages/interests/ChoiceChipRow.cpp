@@ -6,8 +6,7 @@
 
 namespace briefing {
 
-ChoiceChipRow::ChoiceChipRow(bool exclusive, QWidget* parent)
-    : QWidget(parent), exclusive_(exclusive)
+ChoiceChipRow::ChoiceChipRow(bool exclusive, QWidget* parent) : QWidget(parent), exclusive_(exclusive)
 {
     new WrappingRowLayout(this, 8);
     // One chip made with the page holds the row's place in the Tab order; the chips

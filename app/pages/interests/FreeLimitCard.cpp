@@ -13,8 +13,7 @@
 
 namespace briefing {
 
-FreeLimitCard::FreeLimitCard(QWidget* parent)
-    : QWidget(parent)
+FreeLimitCard::FreeLimitCard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("free-limit-card"));
     auto* card = new SurfaceCard(this);

@@ -47,8 +47,7 @@ QWidget* stepSection(QWidget* parent, const char* name, SectionTitle*& title)
 
 } // namespace
 
-InterestsPage::InterestsPage(InterestsPageActions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions))
+InterestsPage::InterestsPage(InterestsPageActions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("interests-page"));
     auto* page = new ScrollingPage(1040, this);

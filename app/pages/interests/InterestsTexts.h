@@ -21,12 +21,14 @@ struct InterestsTexts {
     static constexpr TwoLanguageText kNotificationsEnabled{u"通知を許可済み", u"Notifications enabled"};
     static constexpr TwoLanguageText kShowWeather{u"現在地の天気を表示", u"Show local weather"};
     static constexpr TwoLanguageText kWeatherEnabled{u"天気表示を許可済み", u"Weather enabled"};
-    static constexpr TwoLanguageText kSetupNote{u"どちらもデモ操作です。通知・位置情報は取得も保存もされません。",
-                                                u"Both are demo controls. No notifications or location data are collected or saved."};
+    static constexpr TwoLanguageText kSetupNote{
+        u"どちらもデモ操作です。通知・位置情報は取得も保存もされません。",
+        u"Both are demo controls. No notifications or location data are collected or saved."};
 
     // The plan note.
-    static constexpr TwoLanguageText kPlanNoteFree{u"Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。",
-                                                   u"Corvalind+ gives you unlimited detailed preferences. Preview it in this demo."};
+    static constexpr TwoLanguageText kPlanNoteFree{
+        u"Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。",
+        u"Corvalind+ gives you unlimited detailed preferences. Preview it in this demo."};
     static constexpr TwoLanguageText kPlanNotePreview{u"Corvalind+の体験表示中です。詳細設定は無制限です。",
                                                       u"You are previewing Corvalind+ with unlimited detailed preferences."};
     static constexpr TwoLanguageText kViewPlus{u"Plusを見る", u"View Plus"};
@@ -52,8 +54,9 @@ struct InterestsTexts {
     static constexpr TwoLanguageText kRemoveEntry{u"「%1」を削除", u"Remove %1"};
 
     // The Free-limit card and the limit sheet.
-    static constexpr TwoLanguageText kFreeLimitReached{u"Freeで選べる詳細設定はここまでです。4個目からはCorvalind+で追加できます。",
-                                                       u"You have used all three Free detailed preferences. Add a fourth with Corvalind+."};
+    static constexpr TwoLanguageText kFreeLimitReached{
+        u"Freeで選べる詳細設定はここまでです。4個目からはCorvalind+で追加できます。",
+        u"You have used all three Free detailed preferences. Add a fourth with Corvalind+."};
     static constexpr TwoLanguageText kSheetTitle{u"＋ 詳細設定を追加", u"+ Add a detailed preference"};
     static constexpr TwoLanguageText kSheetText{
         u"Freeでは詳細設定を3個選べます。4個目からは無制限で追加できます。",

@@ -40,8 +40,7 @@ void announce(QWidget* sheet, QAccessible::Event type)
 
 } // namespace
 
-LimitSheet::LimitSheet(QWidget* host)
-    : QWidget(host)
+LimitSheet::LimitSheet(QWidget* host) : QWidget(host)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleSheet);

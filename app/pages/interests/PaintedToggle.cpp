@@ -10,8 +10,7 @@
 
 namespace briefing {
 
-PaintedToggle::PaintedToggle(int radius, QWidget* parent)
-    : QAbstractButton(parent), radius_(radius)
+PaintedToggle::PaintedToggle(int radius, QWidget* parent) : QAbstractButton(parent), radius_(radius)
 {
     AccessibleToggle::expose(*this, QAccessible::CheckBox);
     setCheckable(true);

@@ -10,8 +10,7 @@
 
 namespace briefing {
 
-PermissionSetupCard::PermissionSetupCard(QWidget* parent)
-    : QWidget(parent)
+PermissionSetupCard::PermissionSetupCard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("permission-setup-card"));
     auto* card = new SurfaceCard(this);

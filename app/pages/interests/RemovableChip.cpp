@@ -12,8 +12,7 @@
 
 namespace briefing {
 
-RemovableChip::RemovableChip(QWidget* parent)
-    : QFrame(parent), caption_(new ElidingLabel(this)), close_(new IconButton(12, this))
+RemovableChip::RemovableChip(QWidget* parent) : QFrame(parent), caption_(new ElidingLabel(this)), close_(new IconButton(12, this))
 {
     setObjectName(QStringLiteral("removable-chip"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -7,8 +7,7 @@
 
 namespace briefing {
 
-StepGuide::StepGuide(QWidget* parent)
-    : QWidget(parent)
+StepGuide::StepGuide(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("step-guide"));
     auto* row = new QHBoxLayout(this);

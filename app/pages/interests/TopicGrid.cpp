@@ -7,8 +7,7 @@
 
 namespace briefing {
 
-TopicGrid::TopicGrid(QWidget* parent)
-    : QWidget(parent)
+TopicGrid::TopicGrid(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("topic-grid"));
     auto* grid = new QGridLayout(this);

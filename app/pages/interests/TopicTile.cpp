@@ -6,8 +6,7 @@
 
 namespace briefing {
 
-TopicTile::TopicTile(const QString& topic, QWidget* parent)
-    : PaintedToggle(14, parent), topic_(topic)
+TopicTile::TopicTile(const QString& topic, QWidget* parent) : PaintedToggle(14, parent), topic_(topic)
 {
     setObjectName(QStringLiteral("topic-tile"));
     setFont(theme::font(15, QFont::Bold));

@@ -6,8 +6,7 @@
 
 namespace briefing {
 
-WrappingRowLayout::WrappingRowLayout(QWidget* parent, int spacing)
-    : QLayout(parent)
+WrappingRowLayout::WrappingRowLayout(QWidget* parent, int spacing) : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);

@@ -19,8 +19,7 @@ const QColor kFeatureOnDark{0xEF, 0xE7, 0xE1};
 
 } // namespace
 
-PlanCard::PlanCard(QWidget* parent)
-    : QWidget(parent)
+PlanCard::PlanCard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("plan-card"));
     name_ = makeTextLabel(this, theme::font(24, QFont::Black), theme::accent);

@@ -16,8 +16,7 @@ namespace {
 constexpr int kRoomBelowNote = 64;
 } // namespace
 
-PlusPage::PlusPage(PlusPageActions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions))
+PlusPage::PlusPage(PlusPageActions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("plus-page"));
     auto* page = new ScrollingPage(760, this);

@@ -15,8 +15,10 @@ struct PlusTexts {
     static constexpr TwoLanguageText kFreeTagline{u"毎朝のニュースを、必要な分だけ。", u"The essentials, every morning."};
     static constexpr TwoLanguageText kOpenPreview{u"Plusのニュースを開く（デモ）", u"Open the Plus briefing (Demo)"};
     static constexpr QStringView kPlusName = u"Corvalind+";
-    static constexpr TwoLanguageText kPlusTagline{u"読み返しと、もっと細かい好み設定。", u"More control and more ways to revisit stories."};
-    static constexpr TwoLanguageText kNote{u"この画面はデモです。決済はまだ行いません。", u"This is a demo. No payment will be made."};
+    static constexpr TwoLanguageText kPlusTagline{u"読み返しと、もっと細かい好み設定。",
+                                                  u"More control and more ways to revisit stories."};
+    static constexpr TwoLanguageText kNote{u"この画面はデモです。決済はまだ行いません。",
+                                           u"This is a demo. No payment will be made."};
 };
 
 } // namespace briefing

@@ -10,8 +10,7 @@
 
 namespace briefing {
 
-CurrentPlanCard::CurrentPlanCard(QWidget* parent)
-    : QWidget(parent)
+CurrentPlanCard::CurrentPlanCard(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("settings-current-plan"));
     auto* card = new SurfaceCard(this);

@@ -28,8 +28,7 @@ SurfaceCard* sectionCard(QWidget* parent)
 
 } // namespace
 
-SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions))
+SettingsPage::SettingsPage(SettingsPageActions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("settings-page"));
     auto* page = new ScrollingPage(760, this);

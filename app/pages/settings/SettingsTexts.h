@@ -14,7 +14,8 @@ struct SettingsTexts {
         u"Review or change your language and plan here. Demo settings are not saved to your device."};
 
     static constexpr TwoLanguageText kPreferencesLabel{u"ニュースの好み", u"News preferences"};
-    static constexpr TwoLanguageText kPreferencesNote{u"優先して読みたい話題を変更できます。", u"Change the topics you want to see first."};
+    static constexpr TwoLanguageText kPreferencesNote{u"優先して読みたい話題を変更できます。",
+                                                      u"Change the topics you want to see first."};
     static constexpr TwoLanguageText kChangeInterests{u"興味を変更する", u"Change interests"};
 
     static constexpr TwoLanguageText kDisplayLanguage{u"表示言語", u"Display language"};

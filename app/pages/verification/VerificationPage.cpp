@@ -44,7 +44,8 @@ QFrame* tintedBox(const QString& objectName, const QColor& background, Glyph gly
 {
     auto* box = new QFrame(parent);
     box->setObjectName(objectName);
-    box->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }").arg(objectName, theme::css(background)));
+    box->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border-radius: 12px; }").arg(objectName, theme::css(background)));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
@@ -58,8 +59,8 @@ QFrame* tintedBox(const QString& objectName, const QColor& background, Glyph gly
 
 VerificationPage::VerificationPage(cv::engine::TimerSource& timers, const cv::cloud::CoreClient& core,
                                    VerificationPageActions actions, QWidget* parent)
-    : QWidget(parent), timers_(timers), core_(core), actions_(std::move(actions)),
-      state_{.cooldown = ResendCountdown(timers, [this] { refresh(); })}
+    : QWidget(parent), timers_(timers), core_(core),
+      actions_(std::move(actions)), state_{.cooldown = ResendCountdown(timers, [this] { refresh(); })}
 {
     setObjectName(QStringLiteral("verification-page"));
     state_.cooldown.rewind();
@@ -164,9 +165,8 @@ void VerificationPage::start()
     state_.errorText.reset();
     if (!core_.hasApp())
         return;
-    state_.pollTimer = timers_.startPeriodic(kPollInterval, [this] {
-        runDetached(checkVerification(), QStringLiteral("checking the e-mail verification"));
-    });
+    state_.pollTimer = timers_.startPeriodic(
+        kPollInterval, [this] { runDetached(checkVerification(), QStringLiteral("checking the e-mail verification")); });
     state_.cooldown.resume();
 }
 

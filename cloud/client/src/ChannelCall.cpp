@@ -35,8 +35,8 @@ private:
 
 } // namespace
 
-QCoro::Task<QCborValue> callChannel(engine::AppMessenger& messenger, const char* channel, QString method,
-                                    QCborMap args, ErrorKind kind)
+QCoro::Task<QCborValue> callChannel(engine::AppMessenger& messenger, const char* channel, QString method, QCborMap args,
+                                    ErrorKind kind)
 {
     // A named awaiter: GCC 12 destroys a temporary awaiter of a co_await twice when the
     // coroutine suspends on it.

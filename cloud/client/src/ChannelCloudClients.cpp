@@ -1,7 +1,6 @@
-#include <corvalind/cloud/ChannelCloudClients.h>
-
 #include "ChannelCall.h"
 
+#include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudError.h>
 #include <corvalind/cloud/channel/ChannelCodec.h>
 
@@ -50,10 +49,7 @@ QCborValue DocumentClient::serverTimestamp()
     return channel::serverTimestamp();
 }
 
-ChannelCoreClient::ChannelCoreClient(engine::AppMessenger& messenger)
-    : messenger_(messenger)
-{
-}
+ChannelCoreClient::ChannelCoreClient(engine::AppMessenger& messenger) : messenger_(messenger) {}
 
 QCoro::Task<> ChannelCoreClient::initializeApp(const CloudOptions& options)
 {
@@ -70,8 +66,8 @@ QCoro::Task<> ChannelCoreClient::initializeApp(const CloudOptions& options)
     optionMap.insert(key::kStorageBucket, options.storageBucket);
     QCborMap args;
     args.insert(key::kOptions, optionMap);
-    const QCborValue reply = co_await callChannel(messenger_, channel::kCoreChannel, method::kInitializeApp,
-                                                  args, ErrorKind::cloud);
+    const QCborValue reply =
+        co_await callChannel(messenger_, channel::kCoreChannel, method::kInitializeApp, args, ErrorKind::cloud);
     pluginConstants_ = reply.toMap().value(key::kPluginConstants).toMap();
     hasApp_ = true;
 }
@@ -81,8 +77,7 @@ QCborValue ChannelCoreClient::pluginConstants(const QString& pluginName) const
     return pluginConstants_.value(pluginName);
 }
 
-ChannelAuthClient::ChannelAuthClient(engine::AppMessenger& messenger)
-    : messenger_(messenger)
+ChannelAuthClient::ChannelAuthClient(engine::AppMessenger& messenger) : messenger_(messenger)
 {
     messenger_.setMessageHandler(QString::fromLatin1(channel::kAuthChannel),
                                  [this](const QByteArray& message) { onMessage(message); });
@@ -126,7 +121,8 @@ void ChannelAuthClient::becomeKnown()
     currentUserKnown_ = true;
     // On a later turn, like every other completion of this client.
     for (std::coroutine_handle<> waiting : std::exchange(knownWaiters_, {}))
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
 }
 
 namespace {
@@ -150,8 +146,8 @@ QCoro::Task<> ChannelAuthClient::whenCurrentUserKnown()
 
 QCoro::Task<QCborMap> ChannelAuthClient::call(QString method, QCborMap args)
 {
-    const QCborValue reply = co_await callChannel(messenger_, channel::kAuthChannel, std::move(method),
-                                                  std::move(args), ErrorKind::auth);
+    const QCborValue reply =
+        co_await callChannel(messenger_, channel::kAuthChannel, std::move(method), std::move(args), ErrorKind::auth);
     QCborMap map = reply.toMap();
     applyState(map);
     co_return map;
@@ -195,15 +191,12 @@ QCoro::Task<> ChannelAuthClient::signOut()
     co_await call(method::kSignOut, {});
 }
 
-ChannelDocumentClient::ChannelDocumentClient(engine::AppMessenger& messenger)
-    : messenger_(messenger)
-{
-}
+ChannelDocumentClient::ChannelDocumentClient(engine::AppMessenger& messenger) : messenger_(messenger) {}
 
 QCoro::Task<std::optional<QCborMap>> ChannelDocumentClient::get(const DocumentPath& path)
 {
-    const QCborValue reply = co_await callChannel(messenger_, channel::kDocumentsChannel, method::kGet,
-                                                  pathArgs(path), ErrorKind::cloud);
+    const QCborValue reply =
+        co_await callChannel(messenger_, channel::kDocumentsChannel, method::kGet, pathArgs(path), ErrorKind::cloud);
     const QCborMap map = reply.toMap();
     if (!map.value(key::kExists).toBool())
         co_return std::nullopt;

@@ -3,9 +3,8 @@
 namespace cv::cloud {
 
 CloudError::CloudError(QString code, std::optional<QString> message)
-    : code_(std::move(code))
-    , message_(std::move(message))
-    , what_((message_ ? code_ + QStringLiteral(": ") + *message_ : code_).toStdString())
+    : code_(std::move(code)), message_(std::move(message)),
+      what_((message_ ? code_ + QStringLiteral(": ") + *message_ : code_).toStdString())
 {
 }
 

@@ -1,5 +1,4 @@
 #include <corvalind/cloud/common/DocumentValues.h>
-
 #include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
@@ -273,8 +272,8 @@ QString formatTimestamp(const QDateTime& time)
     const QDateTime utc = time.toUTC();
     const QDate date = utc.date();
     const QTime clock = utc.time();
-    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(),
-                                     clock.hour(), clock.minute(), clock.second());
+    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(), clock.hour(),
+                                     clock.minute(), clock.second());
     if (clock.msec() != 0)
         text += QString::asprintf(".%03d", clock.msec());
     return text + QLatin1Char('Z');
@@ -284,10 +283,9 @@ std::optional<QDateTime> parseTimestamp(QStringView text)
 {
     qsizetype pos = 0;
     int year, month, day, hour, minute, second;
-    if (!readDigits(text, pos, 4, year) || !expect(text, pos, '-') || !readDigits(text, pos, 2, month)
-        || !expect(text, pos, '-') || !readDigits(text, pos, 2, day) || !expect(text, pos, 'T')
-        || !readDigits(text, pos, 2, hour) || !expect(text, pos, ':') || !readDigits(text, pos, 2, minute)
-        || !expect(text, pos, ':') || !readDigits(text, pos, 2, second))
+    if (!readDigits(text, pos, 4, year) || !expect(text, pos, '-') || !readDigits(text, pos, 2, month) || !expect(text, pos, '-')
+        || !readDigits(text, pos, 2, day) || !expect(text, pos, 'T') || !readDigits(text, pos, 2, hour) || !expect(text, pos, ':')
+        || !readDigits(text, pos, 2, minute) || !expect(text, pos, ':') || !readDigits(text, pos, 2, second))
         return std::nullopt;
     int msec = 0;
     if (pos < text.size() && text[pos] == QLatin1Char('.')) {
@@ -311,8 +309,8 @@ std::optional<QDateTime> parseTimestamp(QStringView text)
         const int sign = text[pos] == QLatin1Char('-') ? -1 : 1;
         ++pos;
         int offsetHours, offsetMinutes;
-        if (!readDigits(text, pos, 2, offsetHours) || !expect(text, pos, ':')
-            || !readDigits(text, pos, 2, offsetMinutes) || offsetHours > 23 || offsetMinutes > 59)
+        if (!readDigits(text, pos, 2, offsetHours) || !expect(text, pos, ':') || !readDigits(text, pos, 2, offsetMinutes)
+            || offsetHours > 23 || offsetMinutes > 59)
             return std::nullopt;
         offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
     } else {

@@ -9,8 +9,8 @@
 #include <QUuid>
 #include <QVarLengthArray>
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace cv::cloud::json {
@@ -263,15 +263,32 @@ private:
         const unsigned char c = peek();
         ++pos_;
         switch (c) {
-        case '"': out.append('"'); return true;
-        case '\\': out.append('\\'); return true;
-        case '/': out.append('/'); return true;
-        case 'b': out.append('\b'); return true;
-        case 'f': out.append('\f'); return true;
-        case 'n': out.append('\n'); return true;
-        case 'r': out.append('\r'); return true;
-        case 't': out.append('\t'); return true;
-        case 'u': break;
+        case '"':
+            out.append('"');
+            return true;
+        case '\\':
+            out.append('\\');
+            return true;
+        case '/':
+            out.append('/');
+            return true;
+        case 'b':
+            out.append('\b');
+            return true;
+        case 'f':
+            out.append('\f');
+            return true;
+        case 'n':
+            out.append('\n');
+            return true;
+        case 'r':
+            out.append('\r');
+            return true;
+        case 't':
+            out.append('\t');
+            return true;
+        case 'u':
+            break;
         default:
             --pos_;
             return fail("invalid escape");
@@ -305,11 +322,17 @@ private:
         char32_t cp;
         char32_t minimum;
         if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2; cp = lead & 0x1F; minimum = 0x80;
+            length = 2;
+            cp = lead & 0x1F;
+            minimum = 0x80;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3; cp = lead & 0x0F; minimum = 0x800;
+            length = 3;
+            cp = lead & 0x0F;
+            minimum = 0x800;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4; cp = lead & 0x07; minimum = 0x10000;
+            length = 4;
+            cp = lead & 0x07;
+            minimum = 0x10000;
         } else {
             return fail("invalid UTF-8");
         }
@@ -472,13 +495,27 @@ void writeString(QByteArray& out, QByteArrayView utf8)
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f':
+            out.append("\\f");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
         default:
             if (c < 0x20) {
                 out.append("\\u00");

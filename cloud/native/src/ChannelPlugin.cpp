@@ -7,9 +7,7 @@
 namespace cv::cloud::native {
 
 ChannelPlugin::ChannelPlugin(CvPluginRegistrar* registrar, const char* channel, QString internalCode)
-    : messenger_(cv_registrar_get_messenger(registrar))
-    , channel_(channel)
-    , internalCode_(std::move(internalCode))
+    : messenger_(cv_registrar_get_messenger(registrar)), channel_(channel), internalCode_(std::move(internalCode))
 {
 }
 

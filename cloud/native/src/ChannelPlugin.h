@@ -10,7 +10,8 @@ namespace cv::cloud::native {
 
 // Base of a native half: answers the calls of one channel. Each call runs as its own
 // coroutine; a NativeError becomes an error reply with its code and message, anything
-// else thrown becomes `internalCode` without a message (the reason goes to standard error). The plugin lives until the engine ends.
+// else thrown becomes `internalCode` without a message (the reason goes to standard error). The plugin lives until the engine
+// ends.
 class ChannelPlugin : public QObject {
     Q_OBJECT
 public:

@@ -13,8 +13,8 @@ namespace cv::cloud::native {
 namespace key = channel::key;
 
 CorePlugin::CorePlugin(CvPluginRegistrar* registrar)
-    : ChannelPlugin(registrar, channel::kCoreChannel, QStringLiteral("internal"))
-    , context_(NativeCloudContext::acquire(messenger()))
+    : ChannelPlugin(registrar, channel::kCoreChannel, QStringLiteral("internal")),
+      context_(NativeCloudContext::acquire(messenger()))
 {
 }
 
@@ -34,7 +34,8 @@ QCoro::Task<QCborValue> CorePlugin::initializeApp(const QCborMap& args)
 {
     const AppOptions options = AppOptions::fromMap(args.value(key::kOptions).toMap());
     if (options.apiKey.isEmpty() || options.projectId.isEmpty() || options.appId.isEmpty())
-        throw NativeError(QStringLiteral("invalid-argument"), QStringLiteral("The app needs an API key, an app id and a project id."));
+        throw NativeError(QStringLiteral("invalid-argument"),
+                          QStringLiteral("The app needs an API key, an app id and a project id."));
     if (context_.options() && !(*context_.options() == options))
         throw NativeError(QStringLiteral("duplicate-app"), QStringLiteral("The default app already exists with other options."));
     context_.setOptions(options);

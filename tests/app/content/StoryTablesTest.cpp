@@ -1,10 +1,10 @@
-#include <support/TextPrinting.h>
-
 #include "content/StoryTables.h"
 
-#include <gtest/gtest.h>
+#include <support/TextPrinting.h>
 
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -73,7 +73,8 @@ TEST(StoryTables, TheLanguageChoosesTheVersion)
     EXPECT_EQ(briefing::essentialStories(AppLanguage::en)[0].headline, u"Record rainfall hits Fukui as landslide risk continues");
     EXPECT_EQ(briefing::discoveryStories(AppLanguage::en)[2].summary,
               u"The team released findings from a survey conducted along Japan’s coastline.");
-    EXPECT_EQ(briefing::forYouStories(AppLanguage::en)[4].summary, u"Consumer prices in central Tokyo remain above last year’s level.");
+    EXPECT_EQ(briefing::forYouStories(AppLanguage::en)[4].summary,
+              u"Consumer prices in central Tokyo remain above last year’s level.");
 }
 
 // Story 08 names one invented player: the same name in all four texts, the English

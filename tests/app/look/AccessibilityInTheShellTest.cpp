@@ -3,7 +3,6 @@
 #include "Outcome.h"
 #include "ScreenReader.h"
 #include "Taps.h"
-
 #include "app/shell/ShellFixture.h"
 
 #include <QAccessibleActionInterface>
@@ -123,12 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
         ToggleCase{"confirmationEnglish", Screen::confirmation, {}, QStringLiteral("English"), QAccessible::RadioButton, true},
         ToggleCase{"settingsEnglish", Screen::settings, {}, QStringLiteral("English"), QAccessible::RadioButton, true},
         ToggleCase{"topicTileOpens", Screen::interests, {}, QStringLiteral("ゲーム"), QAccessible::CheckBox, true},
-        ToggleCase{"topicTileCloses", Screen::interests, {QStringLiteral("ゲーム")}, QStringLiteral("ゲーム"),
-                   QAccessible::CheckBox, false},
-        ToggleCase{"areaChip", Screen::interests, {QStringLiteral("スポーツ")}, QStringLiteral("サッカー"),
-                   QAccessible::RadioButton, true},
-        ToggleCase{"detailChip", Screen::interests, {QStringLiteral("スポーツ"), QStringLiteral("サッカー")},
-                   QStringLiteral("日本代表"), QAccessible::CheckBox, true}),
+        ToggleCase{"topicTileCloses",
+                   Screen::interests,
+                   {QStringLiteral("ゲーム")},
+                   QStringLiteral("ゲーム"),
+                   QAccessible::CheckBox,
+                   false},
+        ToggleCase{"areaChip",
+                   Screen::interests,
+                   {QStringLiteral("スポーツ")},
+                   QStringLiteral("サッカー"),
+                   QAccessible::RadioButton,
+                   true},
+        ToggleCase{"detailChip",
+                   Screen::interests,
+                   {QStringLiteral("スポーツ"), QStringLiteral("サッカー")},
+                   QStringLiteral("日本代表"),
+                   QAccessible::CheckBox,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "look/WrappingLabel.h"
 
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,7 +2,6 @@
 // shows and what Enter does, on the real pages in the shell.
 #include "Outcome.h"
 #include "Taps.h"
-
 #include "app/shell/ShellFixture.h"
 
 #include <QLineEdit>
@@ -115,8 +114,8 @@ TEST_P(Arrival, FocusLandsOnTheFirstControlAndEveryTabStopIsANamedControlThatSho
         EXPECT_TRUE(page(c.to)->isAncestorOf(stop)) << stop->metaObject()->className();
         EXPECT_TRUE(qobject_cast<QAbstractButton*>(stop) || qobject_cast<QLineEdit*>(stop))
             << "a container takes the focus: " << stop->metaObject()->className();
-        EXPECT_FALSE(nameOf(stop).isEmpty()) << "unnamed: " << stop->metaObject()->className() << " "
-                                             << stop->objectName().toStdString();
+        EXPECT_FALSE(nameOf(stop).isEmpty())
+            << "unnamed: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
         if (stops.size() > 1)
             EXPECT_TRUE(readsAfter(onWindow(stops[stops.size() - 2]), onWindow(stop)))
                 << nameOf(stop).toStdString() << " comes after " << nameOf(stops[stops.size() - 2]).toStdString();
@@ -128,8 +127,7 @@ TEST_P(Arrival, FocusLandsOnTheFirstControlAndEveryTabStopIsANamedControlThatSho
 
     first->clearFocus();
     for (const auto& [stop, look] : focusedLook)
-        EXPECT_GT(differingPixels(look, stop->grab().toImage()), 40)
-            << "focus does not show on " << nameOf(stop).toStdString();
+        EXPECT_GT(differingPixels(look, stop->grab().toImage()), 40) << "focus does not show on " << nameOf(stop).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,18 +192,20 @@ TEST_P(EnterOnAButton, PressesItAsAClickDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, EnterOnAButton,
-    ::testing::Values(
-        EnterCase{"outlined", Screen::feed, {}, QStringLiteral("Corvalind+の内容を見る"), Qt::Key_Return},
-        EnterCase{"iconOnly", Screen::feed, {}, QStringLiteral("設定"), Qt::Key_Return},
-        EnterCase{"text", Screen::feed, {}, QStringLiteral("許可する"), Qt::Key_Return},
-        EnterCase{"tile", Screen::feed, {}, QStringLiteral("モーニングニュースの通知を許可する"), Qt::Key_Return},
-        EnterCase{"back", Screen::plus, {}, QStringLiteral("戻る"), Qt::Key_Enter},
-        EnterCase{"primary", Screen::interests, {}, QStringLiteral("選んだ話題でニュースを見る"), Qt::Key_Return},
-        EnterCase{"topicTile", Screen::interests, {}, QStringLiteral("ゲーム"), Qt::Key_Return},
-        EnterCase{"detailChip", Screen::interests, {QStringLiteral("ゲーム"), QStringLiteral("家庭用ゲーム")},
-                  QStringLiteral("Nintendo Switch"), Qt::Key_Enter},
-        EnterCase{"languageSegment", Screen::settings, {}, QStringLiteral("English"), Qt::Key_Return},
-        EnterCase{"modeButton", Screen::account, {}, QStringLiteral("ログイン"), Qt::Key_Return}),
+    ::testing::Values(EnterCase{"outlined", Screen::feed, {}, QStringLiteral("Corvalind+の内容を見る"), Qt::Key_Return},
+                      EnterCase{"iconOnly", Screen::feed, {}, QStringLiteral("設定"), Qt::Key_Return},
+                      EnterCase{"text", Screen::feed, {}, QStringLiteral("許可する"), Qt::Key_Return},
+                      EnterCase{"tile", Screen::feed, {}, QStringLiteral("モーニングニュースの通知を許可する"), Qt::Key_Return},
+                      EnterCase{"back", Screen::plus, {}, QStringLiteral("戻る"), Qt::Key_Enter},
+                      EnterCase{"primary", Screen::interests, {}, QStringLiteral("選んだ話題でニュースを見る"), Qt::Key_Return},
+                      EnterCase{"topicTile", Screen::interests, {}, QStringLiteral("ゲーム"), Qt::Key_Return},
+                      EnterCase{"detailChip",
+                                Screen::interests,
+                                {QStringLiteral("ゲーム"), QStringLiteral("家庭用ゲーム")},
+                                QStringLiteral("Nintendo Switch"),
+                                Qt::Key_Enter},
+                      EnterCase{"languageSegment", Screen::settings, {}, QStringLiteral("English"), Qt::Key_Return},
+                      EnterCase{"modeButton", Screen::account, {}, QStringLiteral("ログイン"), Qt::Key_Return}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Enter in a field ----

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPixmap>
+
 #include <gtest/gtest.h>
 
 using briefing::Glyph;

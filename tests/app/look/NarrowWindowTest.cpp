@@ -1,7 +1,6 @@
 // The smallest window: every page whole, long labels cut visibly (an ellipsis) with the
 // whole text as tooltip and accessible name.
 #include "Taps.h"
-
 #include "app/shell/ShellFixture.h"
 #include "look/ElidingLabel.h"
 #include "look/Theme.h"
@@ -45,14 +44,16 @@ TEST_P(NarrowWindow, EveryControlAndLabelStaysWholeInsideWhatHoldsIt)
 
     int checked = 0;
     for (QWidget* w : page(c.screen)->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(app.get()) || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)))
+        if (!w->isVisibleTo(app.get())
+            || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w)))
             continue;
         ++checked;
-        const QString what = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName());
+        const QString what =
+            QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName());
         const QWidget* holder = w->parentWidget();
         EXPECT_GE(w->x(), 0) << what.toStdString();
-        EXPECT_LE(w->geometry().right(), holder->width() - 1) << what.toStdString() << " runs out of its "
-                                                              << holder->metaObject()->className();
+        EXPECT_LE(w->geometry().right(), holder->width() - 1)
+            << what.toStdString() << " runs out of its " << holder->metaObject()->className();
         if (w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
             EXPECT_GE(w->width(), w->minimumSizeHint().width()) << what.toStdString() << " is squeezed";
         if (auto* tile = qobject_cast<briefing::TopicTile*>(w))
@@ -65,9 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, NarrowWindow,
     ::testing::Values(NarrowCase{"accountJa", Screen::account, AppLanguage::ja, false},
                       NarrowCase{"accountEn", Screen::account, AppLanguage::en, false},
-                      NarrowCase{"interestsEn", Screen::interests, AppLanguage::en, false,
+                      NarrowCase{"interestsEn",
+                                 Screen::interests,
+                                 AppLanguage::en,
+                                 false,
                                  {QStringLiteral("Entertainment"), QStringLiteral("Anime & Manga")}},
-                      NarrowCase{"interestsPreviewEn", Screen::interests, AppLanguage::en, true, {QStringLiteral("Money & Future")}},
+                      NarrowCase{
+                          "interestsPreviewEn", Screen::interests, AppLanguage::en, true, {QStringLiteral("Money & Future")}},
                       NarrowCase{"interestsPreviewJa", Screen::interests, AppLanguage::ja, true, {QStringLiteral("ゲーム")}},
                       NarrowCase{"feedEn", Screen::feed, AppLanguage::en, false},
                       NarrowCase{"feedPreviewJa", Screen::feed, AppLanguage::ja, true},
@@ -116,4 +121,3 @@ TEST_F(LongLabels, ATileTooNarrowForItsLabelCutsItWithTheWholeLabelAsTooltip)
 }
 
 } // namespace
-

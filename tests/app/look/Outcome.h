@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ScreenReader.h"
-
 #include "app/shell/AppShellStateTestAccess.h"
+
 #include <support/Widgets.h>
 
 #include <QStringList>

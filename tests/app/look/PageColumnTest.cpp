@@ -38,25 +38,27 @@ TEST_P(PageColumn, IsCentredInTheWindowWithTheContentWidthOfTheRule)
     EXPECT_EQ(scrolling->verticalScrollBar()->isVisible(), c.scrolls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, PageColumn,
-    ::testing::Values(
-        // The 1040 pages: 24 on each side below 720, 40 from 720; capped at 1040 (960 of content).
-        ColumnCase{"feed700", Screen::feed, 700, 24, 652, true}, ColumnCase{"feed720", Screen::feed, 720, 40, 640, true},
-        ColumnCase{"feed1600", Screen::feed, 1600, 320, 960, true},
-        ColumnCase{"interests700", Screen::interests, 700, 24, 652, true},
-        ColumnCase{"interests720", Screen::interests, 720, 40, 640, true},
-        ColumnCase{"interests1600", Screen::interests, 1600, 320, 960, true},
-        ColumnCase{"account700", Screen::account, 700, 24, 652, false}, ColumnCase{"account1600", Screen::account, 1600, 320, 960, false},
-        ColumnCase{"verification720", Screen::verification, 720, 40, 640, false},
-        ColumnCase{"confirmation1600", Screen::confirmation, 1600, 320, 960, false},
-        // The 760 pages: the same up to 760, then capped at 760 (680 of content).
-        ColumnCase{"plan700", Screen::plus, 700, 24, 652, true}, ColumnCase{"plan720", Screen::plus, 720, 40, 640, true},
-        ColumnCase{"plan1600", Screen::plus, 1600, 460, 680, true},
-        ColumnCase{"settings700", Screen::settings, 700, 24, 652, true},
-        ColumnCase{"settings720", Screen::settings, 720, 40, 640, true},
-        ColumnCase{"settings1600", Screen::settings, 1600, 460, 680, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Widths, PageColumn,
+                         ::testing::Values(
+                             // The 1040 pages: 24 on each side below 720, 40 from 720; capped at 1040 (960 of content).
+                             ColumnCase{"feed700", Screen::feed, 700, 24, 652, true},
+                             ColumnCase{"feed720", Screen::feed, 720, 40, 640, true},
+                             ColumnCase{"feed1600", Screen::feed, 1600, 320, 960, true},
+                             ColumnCase{"interests700", Screen::interests, 700, 24, 652, true},
+                             ColumnCase{"interests720", Screen::interests, 720, 40, 640, true},
+                             ColumnCase{"interests1600", Screen::interests, 1600, 320, 960, true},
+                             ColumnCase{"account700", Screen::account, 700, 24, 652, false},
+                             ColumnCase{"account1600", Screen::account, 1600, 320, 960, false},
+                             ColumnCase{"verification720", Screen::verification, 720, 40, 640, false},
+                             ColumnCase{"confirmation1600", Screen::confirmation, 1600, 320, 960, false},
+                             // The 760 pages: the same up to 760, then capped at 760 (680 of content).
+                             ColumnCase{"plan700", Screen::plus, 700, 24, 652, true},
+                             ColumnCase{"plan720", Screen::plus, 720, 40, 640, true},
+                             ColumnCase{"plan1600", Screen::plus, 1600, 460, 680, true},
+                             ColumnCase{"settings700", Screen::settings, 700, 24, 652, true},
+                             ColumnCase{"settings720", Screen::settings, 720, 40, 640, true},
+                             ColumnCase{"settings1600", Screen::settings, 1600, 460, 680, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The verification and confirmation pages narrow their body further, centred in the page
 // column and without side padding of its own.
@@ -77,16 +79,15 @@ TEST_P(NarrowColumn, IsCentredInThePageColumnAndNoWiderThanItsCap)
     EXPECT_EQ(body->width(), c.contentWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, NarrowColumn,
-    ::testing::Values(
-        // At most 560 wide on the verification page and 620 on the confirmation page.
-        ColumnCase{"verification1600", Screen::verification, 1600, 520, 560, false},
-        ColumnCase{"verification720", Screen::verification, 720, 80, 560, false},
-        ColumnCase{"confirmation1600", Screen::confirmation, 1600, 490, 620, false},
-        ColumnCase{"confirmation700", Screen::confirmation, 700, 40, 620, false},
-        // Narrower than the cap, it is the page column.
-        ColumnCase{"confirmation600", Screen::confirmation, 600, 24, 552, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Widths, NarrowColumn,
+                         ::testing::Values(
+                             // At most 560 wide on the verification page and 620 on the confirmation page.
+                             ColumnCase{"verification1600", Screen::verification, 1600, 520, 560, false},
+                             ColumnCase{"verification720", Screen::verification, 720, 80, 560, false},
+                             ColumnCase{"confirmation1600", Screen::confirmation, 1600, 490, 620, false},
+                             ColumnCase{"confirmation700", Screen::confirmation, 700, 40, 620, false},
+                             // Narrower than the cap, it is the page column.
+                             ColumnCase{"confirmation600", Screen::confirmation, 600, 24, 552, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

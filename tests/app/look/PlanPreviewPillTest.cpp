@@ -1,6 +1,6 @@
-#include <support/TextPrinting.h>
-
 #include "look/PlanPreviewPill.h"
+
+#include <support/TextPrinting.h>
 #include <support/Widgets.h>
 
 #include <gtest/gtest.h>
@@ -18,8 +18,9 @@ struct PillCase {
 
 TEST(PlanPreviewPill, OfferingFreeViewShowsItsButtonInEitherLanguage)
 {
-    for (const PillCase& c : {PillCase{AppLanguage::ja, u"Corvalind+を体験中　詳細設定は無制限です", u"Freeに戻す"},
-                              PillCase{AppLanguage::en, u"Previewing Corvalind+ · Detailed preferences are unlimited", u"Free view"}}) {
+    for (const PillCase& c :
+         {PillCase{AppLanguage::ja, u"Corvalind+を体験中　詳細設定は無制限です", u"Freeに戻す"},
+          PillCase{AppLanguage::en, u"Previewing Corvalind+ · Detailed preferences are unlimited", u"Free view"}}) {
         PlanPreviewPill pill;
         int calls = 0;
         pill.setInputs(c.language, true);

@@ -3,10 +3,7 @@
 #include <QAccessibleActionInterface>
 #include <QWidget>
 
-ScreenReader::ScreenReader(QWidget* root)
-    : root_(root)
-{
-}
+ScreenReader::ScreenReader(QWidget* root) : root_(root) {}
 
 void ScreenReader::visit(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& each) const
 {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+
 #include <gtest/gtest.h>
 
 #include <vector>

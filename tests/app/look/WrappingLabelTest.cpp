@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -45,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"longerText", [](QLabel& l) { l.setText(l.text() + QStringLiteral("。また明日、同じ時間に。")); }},
         ChangeCase{"otherLanguage", [](QLabel& l) { l.setText(QStringLiteral("Your news, your way. In five minutes.")); }},
         ChangeCase{"biggerFont", [](QLabel& l) { l.setFont(QFont(QStringLiteral("sans"), 20)); }},
-        ChangeCase{"margin", [](QLabel& l) { l.setMargin(12); }},
-        ChangeCase{"indent", [](QLabel& l) { l.setIndent(30); }},
+        ChangeCase{"margin", [](QLabel& l) { l.setMargin(12); }}, ChangeCase{"indent", [](QLabel& l) { l.setIndent(30); }},
         ChangeCase{"contentsMargins", [](QLabel& l) { l.setContentsMargins(20, 4, 20, 10); }},
         ChangeCase{"noWrap", [](QLabel& l) { l.setWordWrap(false); }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,14 +1,14 @@
 // The shell's account and profile operations on the fake clients: what each one calls,
 // what it changes, what it writes into the profile document, and which errors pass on.
 #include "ShellFixture.h"
-#include <support/TaskOutcome.h>
-
 #include "shell/ProfileDocument.h"
 
 #include <corvalind/cloud/CloudError.h>
 #include <corvalind/cloud/channel/ChannelCodec.h>
+#include <support/TaskOutcome.h>
 
 #include <QCborArray>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,8 +64,7 @@ QStringList describe(const QCborMap& data)
             for (const QCborValue& item : it.value().toArray())
                 items << (item.isString() ? item.toString() : QStringLiteral("<not a text>"));
             value = QStringLiteral("[%1]").arg(items.join(QLatin1Char(',')));
-        }
-        else if (it.value().isNull())
+        } else if (it.value().isNull())
             value = QStringLiteral("null");
         else
             value = QLatin1Char('"') + it.value().toString() + QLatin1Char('"');
@@ -73,7 +72,6 @@ QStringList describe(const QCborMap& data)
     }
     return items;
 }
-
 
 // The app is started by each test, once the fakes hold what the start should find.
 class Operations : public ShellFixture {
@@ -239,27 +237,30 @@ TEST_P(StoredValues, ReadBackByTheRestoreRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StoredValues,
-    ::testing::Values(
-        StoredValueCase{"languageEn", "language", QStringLiteral("en"), AppLanguage::en, false, {}},
-        StoredValueCase{"languageUpperCase", "language", QStringLiteral("EN"), AppLanguage::ja, false, {}},
-        StoredValueCase{"languageOther", "language", QStringLiteral("fr"), AppLanguage::ja, false, {}},
-        StoredValueCase{"languageEmpty", "language", QString(), AppLanguage::ja, false, {}},
-        StoredValueCase{"languageNotAText", "language", qint64(1), AppLanguage::ja, false, {}},
-        StoredValueCase{"previewTrue", "isPlusPreview", true, AppLanguage::ja, true, {}},
-        StoredValueCase{"previewFalse", "isPlusPreview", false, AppLanguage::ja, false, {}},
-        StoredValueCase{"previewText", "isPlusPreview", QStringLiteral("true"), AppLanguage::ja, false, {}},
-        StoredValueCase{"previewNumber", "isPlusPreview", qint64(1), AppLanguage::ja, false, {}},
-        StoredValueCase{"repeatedItemsOnceAtTheirFirstPlace", "selectedGenres",
-                        texts({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}),
-                        AppLanguage::ja, false, {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}},
-        StoredValueCase{"emptyList", "selectedGenres", QCborArray(), AppLanguage::ja, false, {}}),
+    ::testing::Values(StoredValueCase{"languageEn", "language", QStringLiteral("en"), AppLanguage::en, false, {}},
+                      StoredValueCase{"languageUpperCase", "language", QStringLiteral("EN"), AppLanguage::ja, false, {}},
+                      StoredValueCase{"languageOther", "language", QStringLiteral("fr"), AppLanguage::ja, false, {}},
+                      StoredValueCase{"languageEmpty", "language", QString(), AppLanguage::ja, false, {}},
+                      StoredValueCase{"languageNotAText", "language", qint64(1), AppLanguage::ja, false, {}},
+                      StoredValueCase{"previewTrue", "isPlusPreview", true, AppLanguage::ja, true, {}},
+                      StoredValueCase{"previewFalse", "isPlusPreview", false, AppLanguage::ja, false, {}},
+                      StoredValueCase{"previewText", "isPlusPreview", QStringLiteral("true"), AppLanguage::ja, false, {}},
+                      StoredValueCase{"previewNumber", "isPlusPreview", qint64(1), AppLanguage::ja, false, {}},
+                      StoredValueCase{"repeatedItemsOnceAtTheirFirstPlace",
+                                      "selectedGenres",
+                                      texts({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                             QStringLiteral("a")}),
+                                      AppLanguage::ja,
+                                      false,
+                                      {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}},
+                      StoredValueCase{"emptyList", "selectedGenres", QCborArray(), AppLanguage::ja, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Operations, ARepeatedStoredItemIsWrittenOnceByTheNextSave)
 {
     const CloudUser user = signedIn(true);
-    documents.documents.insert(profileKey(user),
-                               map({{"selectedDetails", texts({QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("y")})}}));
+    documents.documents.insert(
+        profileKey(user), map({{"selectedDetails", texts({QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("y")})}}));
     start();
     state().toggleGenre(QStringLiteral("ゲーム"));
     settle();
@@ -297,13 +298,13 @@ TEST_P(MalformedSelection, IsATypeErrorOnStandardErrorAndTheAppGoesOn)
     EXPECT_EQ(currentScreen(), int(Screen::feed));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, MalformedSelection,
-    ::testing::Values(MalformedCase{"genresAText", "selectedGenres", QStringLiteral("ゲーム")},
-                      MalformedCase{"genresWithANumber", "selectedGenres", QCborArray{QStringLiteral("a"), qint64(2)}},
-                      MalformedCase{"detailsAMap", "selectedDetails", map({{"a", QStringLiteral("b")}})},
-                      MalformedCase{"detailsABoolean", "selectedDetails", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, MalformedSelection,
+                         ::testing::Values(MalformedCase{"genresAText", "selectedGenres", QStringLiteral("ゲーム")},
+                                           MalformedCase{"genresWithANumber", "selectedGenres",
+                                                         QCborArray{QStringLiteral("a"), qint64(2)}},
+                                           MalformedCase{"detailsAMap", "selectedDetails", map({{"a", QStringLiteral("b")}})},
+                                           MalformedCase{"detailsABoolean", "selectedDetails", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Operations, AMalformedSelectionAfterAVerifiedLoginReachesTheCallerAsNoCloudError)
 {
@@ -515,7 +516,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoneCase{"login", "signIn", false, [](auto& s) { return s.login(kEmail, kPassword); }},
                       GoneCase{"verifiedLogin", "reload", true, [](auto& s) { return s.login(kEmail, kPassword); }},
                       GoneCase{"startVerification", "sendEmailVerification", false,
-                               [](auto& s) { return s.startVerification(QStringLiteral("new@example.com"), QStringLiteral("20"), kPassword); }},
+                               [](auto& s) {
+                                   return s.startVerification(QStringLiteral("new@example.com"), QStringLiteral("20"), kPassword);
+                               }},
                       GoneCase{"completeVerification", "reload", true, [](auto& s) { return s.completeVerification(); }},
                       GoneCase{"logout", "signOut", true, [](auto& s) { return s.logout(); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -536,7 +539,8 @@ TEST_F(Operations, ANewAddressIsCreatedMailedAndTakenToVerification)
     EXPECT_EQ(state().fields(), expected);
     const std::optional<cv::test::FakeAuth::Account> account = auth.account(kEmail);
     ASSERT_TRUE(account.has_value());
-    EXPECT_EQ(auth.calls(), (QStringList{QStringLiteral("createUser ") + kEmail, QStringLiteral("sendEmailVerification ") + account->uid}));
+    EXPECT_EQ(auth.calls(),
+              (QStringList{QStringLiteral("createUser ") + kEmail, QStringLiteral("sendEmailVerification ") + account->uid}));
 }
 
 struct ExistingAddressCase {
@@ -674,10 +678,10 @@ TEST_F(Operations, AVerifiedAccountGetsItsWholeProfileInOrderAndTheConfirmation)
     EXPECT_EQ(write.path, (cv::cloud::DocumentPath{QStringLiteral("users"), user.uid}));
     EXPECT_EQ(write.mode, WriteMode::replace);
     EXPECT_EQ(describe(write.data),
-              (QStringList{QStringLiteral("email=\"reader@example.com\""), QStringLiteral("age=int 7"), QStringLiteral("language=\"en\""),
-                           QStringLiteral("selectedGenres=[]"), QStringLiteral("selectedDetails=[]"),
-                           QStringLiteral("isPlusPreview=false"), QStringLiteral("createdAt=<server time>"),
-                           QStringLiteral("updatedAt=<server time>")}));
+              (QStringList{QStringLiteral("email=\"reader@example.com\""), QStringLiteral("age=int 7"),
+                           QStringLiteral("language=\"en\""), QStringLiteral("selectedGenres=[]"),
+                           QStringLiteral("selectedDetails=[]"), QStringLiteral("isPlusPreview=false"),
+                           QStringLiteral("createdAt=<server time>"), QStringLiteral("updatedAt=<server time>")}));
     EXPECT_EQ(state().selectedGenres().values(), QStringList{QStringLiteral("ゲーム")});
     EXPECT_TRUE(state().isPlusPreview());
 }
@@ -728,12 +732,11 @@ TEST_P(ConfirmFailure, RaisesItsErrorAndWritesNothing)
     EXPECT_EQ(state().screen(), Screen::verification);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accounts, ConfirmFailure,
-    ::testing::Values(ConfirmFailureCase{"nobodySignedIn", false, false, "user-not-found", nullptr},
-                      ConfirmFailureCase{"notYetVerified", true, false, "email-not-verified",
-                                         "メール内の認証リンクを開いてから、もう一度確認してください。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Accounts, ConfirmFailure,
+                         ::testing::Values(ConfirmFailureCase{"nobodySignedIn", false, false, "user-not-found", nullptr},
+                                           ConfirmFailureCase{"notYetVerified", true, false, "email-not-verified",
+                                                              "メール内の認証リンクを開いてから、もう一度確認してください。"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Operations, AFailedWholeWriteStaysOnVerificationAndTheNextCheckWritesAgain)
 {
@@ -798,24 +801,31 @@ TEST_P(Save, MergesTheFiveKeysInOrderForAVerifiedAccount)
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, Save,
-    ::testing::Values(
-        SaveCase{"language", [](auto& s) { s.setLanguage(AppLanguage::en); },
-                 {QStringLiteral("language=\"en\""), QStringLiteral("selectedGenres=[経済]"), QStringLiteral("selectedDetails=[Nintendo]"),
-                  QStringLiteral("isPlusPreview=true"), QStringLiteral("updatedAt=<server time>")}},
-        SaveCase{"sameLanguageAgain", [](auto& s) { s.setLanguage(AppLanguage::ja); },
-                 {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[経済]"), QStringLiteral("selectedDetails=[Nintendo]"),
-                  QStringLiteral("isPlusPreview=true"), QStringLiteral("updatedAt=<server time>")}},
-        SaveCase{"genreAdded", [](auto& s) { s.toggleGenre(QStringLiteral("ゲーム")); },
-                 {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[経済,ゲーム]"),
-                  QStringLiteral("selectedDetails=[Nintendo]"), QStringLiteral("isPlusPreview=true"),
-                  QStringLiteral("updatedAt=<server time>")}},
-        SaveCase{"genreRemoved", [](auto& s) { s.toggleGenre(QStringLiteral("経済")); },
-                 {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[]"), QStringLiteral("selectedDetails=[Nintendo]"),
-                  QStringLiteral("isPlusPreview=true"), QStringLiteral("updatedAt=<server time>")}},
-        SaveCase{"detailAdded", [](auto& s) { s.toggleDetail(QStringLiteral("任天堂")); },
-                 {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[経済]"),
-                  QStringLiteral("selectedDetails=[Nintendo,任天堂]"), QStringLiteral("isPlusPreview=true"),
-                  QStringLiteral("updatedAt=<server time>")}}),
+    ::testing::Values(SaveCase{"language",
+                               [](auto& s) { s.setLanguage(AppLanguage::en); },
+                               {QStringLiteral("language=\"en\""), QStringLiteral("selectedGenres=[経済]"),
+                                QStringLiteral("selectedDetails=[Nintendo]"), QStringLiteral("isPlusPreview=true"),
+                                QStringLiteral("updatedAt=<server time>")}},
+                      SaveCase{"sameLanguageAgain",
+                               [](auto& s) { s.setLanguage(AppLanguage::ja); },
+                               {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[経済]"),
+                                QStringLiteral("selectedDetails=[Nintendo]"), QStringLiteral("isPlusPreview=true"),
+                                QStringLiteral("updatedAt=<server time>")}},
+                      SaveCase{"genreAdded",
+                               [](auto& s) { s.toggleGenre(QStringLiteral("ゲーム")); },
+                               {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[経済,ゲーム]"),
+                                QStringLiteral("selectedDetails=[Nintendo]"), QStringLiteral("isPlusPreview=true"),
+                                QStringLiteral("updatedAt=<server time>")}},
+                      SaveCase{"genreRemoved",
+                               [](auto& s) { s.toggleGenre(QStringLiteral("経済")); },
+                               {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[]"),
+                                QStringLiteral("selectedDetails=[Nintendo]"), QStringLiteral("isPlusPreview=true"),
+                                QStringLiteral("updatedAt=<server time>")}},
+                      SaveCase{"detailAdded",
+                               [](auto& s) { s.toggleDetail(QStringLiteral("任天堂")); },
+                               {QStringLiteral("language=\"ja\""), QStringLiteral("selectedGenres=[経済]"),
+                                QStringLiteral("selectedDetails=[Nintendo,任天堂]"), QStringLiteral("isPlusPreview=true"),
+                                QStringLiteral("updatedAt=<server time>")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoSaveCase {

@@ -2,9 +2,11 @@
 // the reader signs out, while one of its calls waits, it ends without applying what it
 // got and without writing for anyone.
 #include "ShellFixture.h"
+
 #include <support/TaskOutcome.h>
 
 #include <QCborArray>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -175,24 +177,23 @@ void aLogsOutAndBLogsIn(ReaderChange& t)
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, OperationsForTheReaderTheyBeganFor,
-    ::testing::Values(
-        ChangeCase{"restoreReloadWhileBLogsIn", Client::auth, "reload", restoreA, bLogsIn, nullptr},
-        ChangeCase{"restoreReadWhileBLogsIn", Client::documents, "get", restoreA, bLogsIn, nullptr},
-        ChangeCase{"restoreReadWhileALogsOut", Client::documents, "get", restoreA, aLogsOut, nullptr},
-        ChangeCase{"verifiedLoginReadWhileBLogsIn", Client::documents, "get", [](auto& t) { return logInA(t, true); }, bLogsIn,
-                   nullptr},
-        ChangeCase{"unverifiedLoginReloadWhileBLogsIn", Client::auth, "reload", [](auto& t) { return logInA(t, false); },
-                   bLogsIn, nullptr},
-        ChangeCase{"signUpMailWhileBLogsIn", Client::auth, "sendEmailVerification",
-                   [](auto& t) { return t.state().startVerification(kEmailA, QStringLiteral("41"), kPassword); }, bLogsIn,
-                   nullptr},
-        ChangeCase{"checkReloadWhileBackAndBLogsIn", Client::auth, "reload", checkA, backAndBLogsIn, nullptr},
-        // Nobody after the reload: the check's own "not signed in", as before.
-        ChangeCase{"checkReloadWhileALogsOut", Client::auth, "reload", checkA, aLogsOut, "user-not-found"},
-        // A's own document is written whole; the confirmation is not shown to B.
-        ChangeCase{"checkWriteWhileBackAndBLogsIn", Client::documents, "set", checkA, backAndBLogsIn, nullptr},
-        // A's save reaches A's document; nothing of it reaches B.
-        ChangeCase{"saveWhileAIsReplacedByB", Client::documents, "set", saveForA, aLogsOutAndBLogsIn, nullptr}),
+    ::testing::Values(ChangeCase{"restoreReloadWhileBLogsIn", Client::auth, "reload", restoreA, bLogsIn, nullptr},
+                      ChangeCase{"restoreReadWhileBLogsIn", Client::documents, "get", restoreA, bLogsIn, nullptr},
+                      ChangeCase{"restoreReadWhileALogsOut", Client::documents, "get", restoreA, aLogsOut, nullptr},
+                      ChangeCase{"verifiedLoginReadWhileBLogsIn", Client::documents, "get",
+                                 [](auto& t) { return logInA(t, true); }, bLogsIn, nullptr},
+                      ChangeCase{"unverifiedLoginReloadWhileBLogsIn", Client::auth, "reload",
+                                 [](auto& t) { return logInA(t, false); }, bLogsIn, nullptr},
+                      ChangeCase{"signUpMailWhileBLogsIn", Client::auth, "sendEmailVerification",
+                                 [](auto& t) { return t.state().startVerification(kEmailA, QStringLiteral("41"), kPassword); },
+                                 bLogsIn, nullptr},
+                      ChangeCase{"checkReloadWhileBackAndBLogsIn", Client::auth, "reload", checkA, backAndBLogsIn, nullptr},
+                      // Nobody after the reload: the check's own "not signed in", as before.
+                      ChangeCase{"checkReloadWhileALogsOut", Client::auth, "reload", checkA, aLogsOut, "user-not-found"},
+                      // A's own document is written whole; the confirmation is not shown to B.
+                      ChangeCase{"checkWriteWhileBackAndBLogsIn", Client::documents, "set", checkA, backAndBLogsIn, nullptr},
+                      // A's save reaches A's document; nothing of it reaches B.
+                      ChangeCase{"saveWhileAIsReplacedByB", Client::documents, "set", saveForA, aLogsOutAndBLogsIn, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderChange, TheCheckOfAReaderWhoLeftWritesNothingIntoTheNextReadersDocument)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "CorvalindApp.h"
-#include "shell/AppShell.h"
 #include "app/shell/AppShellStateTestAccess.h"
+#include "shell/AppShell.h"
+
 #include <support/FakeCloud.h>
 #include <support/VirtualClock.h>
 #include <support/Widgets.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>

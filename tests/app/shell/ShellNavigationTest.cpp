@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
-
 #include "look/LanguageSelector.h"
-#include <support/Screenshot.h>
 #include "pages/account/AccountPage.h"
+
+#include <support/Screenshot.h>
 
 #include <QCborMap>
 #include <QLabel>
@@ -187,11 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BackCase{"planFromFeed", {"feed-explore-plus", "plus-back"}, Screen::feed},
         BackCase{"planFromSettings", {"feed-settings", "settings-compare-plans", "plus-back"}, Screen::settings},
-        BackCase{"planFromInterests", {"feed-settings", "settings-change-interests", "interests-plan-note-button", "plus-back"},
+        BackCase{"planFromInterests",
+                 {"feed-settings", "settings-change-interests", "interests-plan-note-button", "plus-back"},
                  Screen::interests},
         BackCase{"interestsFromSettings", {"feed-settings", "settings-change-interests", "interests-back"}, Screen::settings},
         BackCase{"interestsAfterPreview", {"feed-explore-plus", "plus-open-preview", "interests-back"}, Screen::plus},
-        BackCase{"planAfterPreviewRoundTrip", {"feed-settings", "settings-compare-plans", "plus-open-preview", "interests-back", "plus-back"},
+        BackCase{"planAfterPreviewRoundTrip",
+                 {"feed-settings", "settings-compare-plans", "plus-open-preview", "interests-back", "plus-back"},
                  Screen::settings}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -294,7 +296,8 @@ TEST_F(BeforeTheFirstFrame, EveryPageIsMadeAtTheFirstShowingWithTheChangesMadeBe
 
 TEST_F(BeforeTheFirstFrame, APageToBeShownSoonerIsMadeThenWithTheState)
 {
-    auth.setCurrentUser(cv::cloud::CloudUser{.uid = QStringLiteral("u1"), .email = QStringLiteral("r@example.com"), .emailVerified = true});
+    auth.setCurrentUser(
+        cv::cloud::CloudUser{.uid = QStringLiteral("u1"), .email = QStringLiteral("r@example.com"), .emailVerified = true});
     documents.documents.insert(QStringLiteral("users/u1"), QCborMap{{QStringLiteral("language"), QStringLiteral("en")}});
     make();
 

@@ -1,14 +1,14 @@
 // The app side's signed-in account follows the auth half's states, whichever way round
 // the initialisation's constants, the replies and the half's own messages arrive.
-#include <support/EngineHarness.h>
-#include <support/Widgets.h>
-
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudOptions.h>
 #include <corvalind/cloud/channel/ChannelCodec.h>
 #include <corvalind/cloud/native/plugins.h>
+#include <support/EngineHarness.h>
+#include <support/Widgets.h>
 
 #include <QCoroTask>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -119,15 +119,13 @@ TEST_P(AuthStates, TheLatestStateWinsAndTheKeptAccountIsAwaitedUntilKnown)
 INSTANTIATE_TEST_SUITE_P(
     Orders, AuthStates,
     ::testing::Values(
-        StateCase{"keptAccountFoundAfterTheStart", State{nullptr, false, 1}, std::nullopt, State{"kept", true, 2}, false,
-                  "kept"},
+        StateCase{"keptAccountFoundAfterTheStart", State{nullptr, false, 1}, std::nullopt, State{"kept", true, 2}, false, "kept"},
         StateCase{"noKeptAccount", State{nullptr, false, 1}, std::nullopt, State{nullptr, true, 2}, false, nullptr},
         StateCase{"knownAtTheStart", State{"kept", true, 1}, std::nullopt, std::nullopt, true, "kept"},
         // The half's message went out after the constants were taken, but arrives first.
-        StateCase{"messageOvertakesTheConstants", State{nullptr, false, 1}, State{"kept", true, 2}, std::nullopt, true,
-                  "kept"},
-        StateCase{"anOlderStateArrivingLateIsIgnored", State{"newer", true, 5}, std::nullopt, State{nullptr, true, 4},
-                  true, "newer"},
+        StateCase{"messageOvertakesTheConstants", State{nullptr, false, 1}, State{"kept", true, 2}, std::nullopt, true, "kept"},
+        StateCase{"anOlderStateArrivingLateIsIgnored", State{"newer", true, 5}, std::nullopt, State{nullptr, true, 4}, true,
+                  "newer"},
         StateCase{"sessionDroppedByTheHalf", State{"kept", true, 1}, std::nullopt, State{nullptr, true, 2}, true, nullptr},
         StateCase{"noAuthHalf", std::nullopt, std::nullopt, std::nullopt, true, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,15 +1,15 @@
 // The core client and its native half, and the app's start on top of them.
-#include <support/EngineHarness.h>
-#include <support/Widgets.h>
-
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudError.h>
 #include <corvalind/cloud/CloudOptions.h>
 #include <corvalind/cloud/channel/ChannelCodec.h>
 #include <corvalind/cloud/native/plugins.h>
+#include <support/EngineHarness.h>
+#include <support/Widgets.h>
 
 #include <QCoroTask>
 #include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <optional>

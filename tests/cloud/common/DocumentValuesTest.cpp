@@ -1,8 +1,8 @@
 #include <corvalind/cloud/common/DocumentValues.h>
-
 #include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QCborArray>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <QDateTime>
-
 #include <cstring>
 #include <limits>
 
@@ -31,8 +31,9 @@ TEST(OrderedJson, KeepsMemberOrderAndWritesCompactly)
 TEST(OrderedJson, ReadsIntegersAsIntegersAndOtherNumbersAsDoubles)
 {
     // The second to last underflows without an exponent.
-    const auto value = parse("[0, -0, 7, 9223372036854775807, -9223372036854775808, 9223372036854775808, 1.5, 2e3, 1E-2, 1e-400, 0."
-                             + QByteArray(400, '0') + "1, 1000e-3]");
+    const auto value =
+        parse("[0, -0, 7, 9223372036854775807, -9223372036854775808, 9223372036854775808, 1.5, 2e3, 1E-2, 1e-400, 0."
+              + QByteArray(400, '0') + "1, 1000e-3]");
     ASSERT_TRUE(value);
     const QCborArray array = value->toArray();
     ASSERT_EQ(array.size(), 12);
@@ -130,14 +131,15 @@ TEST(OrderedJson, LimitsNesting)
 TEST(OrderedJson, EscapesControlCharactersAndKeepsUnicode)
 {
     QCborMap map;
-    map.insert(QStringLiteral("k\"\\"), QString::fromUtf8("a\x01\x1f\n\t\x7f" "日"));
-    EXPECT_EQ(serialize(map), QByteArray("{\"k\\\"\\\\\":\"a\\u0001\\u001f\\n\\t\x7f" "日\"}"));
+    map.insert(QStringLiteral("k\"\\"), QString::fromUtf8("a\x01\x1f\n\t\x7f"
+                                                          "日"));
+    EXPECT_EQ(serialize(map), QByteArray("{\"k\\\"\\\\\":\"a\\u0001\\u001f\\n\\t\x7f"
+                                         "日\"}"));
 }
 
 TEST(OrderedJson, DoublesReadBackAsTheSameDouble)
 {
-    const double values[] = {0.1, 2.0, -0.0, 1e-300, 5e-324, 1.7976931348623157e308, 123456789.123456789,
-                             1e21, -3.5, 1.0 / 3.0};
+    const double values[] = {0.1, 2.0, -0.0, 1e-300, 5e-324, 1.7976931348623157e308, 123456789.123456789, 1e21, -3.5, 1.0 / 3.0};
     for (const double value : values) {
         const QByteArray text = serialize(QCborValue(value));
         const auto back = parse(text);

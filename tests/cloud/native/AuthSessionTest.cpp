@@ -2,15 +2,15 @@
 // instead of waiting for tokens to expire.
 #include "CloudTarget.h"
 #include "FakeCredentialBackend.h"
-#include <support/TaskOutcome.h>
-
 #include "auth/AuthSession.h"
 #include "auth/CredentialStore.h"
 #include "rest/RestTransport.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
+#include <support/TaskOutcome.h>
 
 #include <QDateTime>
+
 #include <gtest/gtest.h>
 
 using cv::cloud::native::AuthBackend;
@@ -39,7 +39,8 @@ protected:
     std::unique_ptr<AuthSession> sessionOn(std::shared_ptr<cv::test::FakeCredentialBackend::Store> store,
                                            QStringList* notices = nullptr)
     {
-        const ServiceEndpoints endpoints = ServiceEndpoints::resolve(CloudTarget::get().projectId(), QStringLiteral("test-api-key"));
+        const ServiceEndpoints endpoints =
+            ServiceEndpoints::resolve(CloudTarget::get().projectId(), QStringLiteral("test-api-key"));
         auto* credentials = new CredentialStore(QStringLiteral("session-test"),
                                                 std::make_unique<cv::test::FakeCredentialBackend>(std::move(store)),
                                                 std::chrono::milliseconds(50), [notices](const QString& text) {
@@ -52,10 +53,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(startError.isEmpty()) << startError.toStdString();
-        const ServiceEndpoints endpoints = ServiceEndpoints::resolve(CloudTarget::get().projectId(), QStringLiteral("test-api-key"));
+        const ServiceEndpoints endpoints =
+            ServiceEndpoints::resolve(CloudTarget::get().projectId(), QStringLiteral("test-api-key"));
         // The tests run without a D-Bus session: the store keeps nothing.
-        session = std::make_unique<AuthSession>(AuthBackend(transport, endpoints), new CredentialStore(QStringLiteral("session-test")),
-                                                [this] { return QDateTime::currentMSecsSinceEpoch() + offsetMs; });
+        session =
+            std::make_unique<AuthSession>(AuthBackend(transport, endpoints), new CredentialStore(QStringLiteral("session-test")),
+                                          [this] { return QDateTime::currentMSecsSinceEpoch() + offsetMs; });
         const auto signedUp = finish(session->signUp(email, kPassword));
         ASSERT_TRUE(signedUp.ok()) << signedUp.describe();
     }

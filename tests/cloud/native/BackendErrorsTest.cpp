@@ -52,34 +52,34 @@ const auto authError = [](const char* message) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, AuthFailures,
-    ::testing::Values(
-        ErrorCase{"emailExists", authError("EMAIL_EXISTS"), "email-already-in-use", nullptr},
-        ErrorCase{"invalidEmail", authError("INVALID_EMAIL"), "invalid-email", nullptr},
-        ErrorCase{"weakPasswordWithDetail", authError("WEAK_PASSWORD : Password should be at least 6 characters"),
-                  "weak-password", "Password should be at least 6 characters"},
-        ErrorCase{"wrongPassword", authError("INVALID_PASSWORD"), "wrong-password", nullptr},
-        ErrorCase{"invalidCredential", authError("INVALID_LOGIN_CREDENTIALS"), "invalid-credential", nullptr},
-        ErrorCase{"emailNotFound", authError("EMAIL_NOT_FOUND"), "user-not-found", nullptr},
-        ErrorCase{"userNotFound", authError("USER_NOT_FOUND"), "user-not-found", nullptr},
-        ErrorCase{"userDisabled", authError("USER_DISABLED"), "user-disabled", nullptr},
-        ErrorCase{"tooManyAttempts", authError("TOO_MANY_ATTEMPTS_TRY_LATER : Try again later."), "too-many-requests",
-                  "Try again later."},
-        ErrorCase{"operationNotAllowed", authError("OPERATION_NOT_ALLOWED"), "operation-not-allowed", nullptr},
-        ErrorCase{"passwordLoginDisabled", authError("PASSWORD_LOGIN_DISABLED"), "operation-not-allowed", nullptr},
-        ErrorCase{"missingPassword", authError("MISSING_PASSWORD"), "missing-password", nullptr},
-        ErrorCase{"missingEmail", authError("MISSING_EMAIL"), "missing-email", nullptr},
-        ErrorCase{"invalidIdToken", authError("INVALID_ID_TOKEN"), "invalid-user-token", nullptr},
-        ErrorCase{"invalidRefreshToken",
-                  answer(400, R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN","status":"INVALID_ARGUMENT"}})"),
-                  "invalid-user-token", nullptr},
-        ErrorCase{"tokenExpired", authError("TOKEN_EXPIRED"), "user-token-expired", nullptr},
-        ErrorCase{"userMismatch", authError("USER_MISMATCH"), "user-mismatch", nullptr},
-        // A word that merely starts like a known one is not that one.
-        ErrorCase{"unknownKeepsTheBackendMessage", authError("EMAIL_EXISTS_SOMEHOW : odd"), "internal-error",
-                  "EMAIL_EXISTS_SOMEHOW : odd"},
-        // Nothing the reader can act on carries a text of its own.
-        ErrorCase{"errorWithoutMessage", answer(502, "<html>bad gateway</html>"), "internal-error", nullptr},
-        ErrorCase{"refused", noAnswer("Connection refused"), "network-request-failed", nullptr}),
+    ::testing::Values(ErrorCase{"emailExists", authError("EMAIL_EXISTS"), "email-already-in-use", nullptr},
+                      ErrorCase{"invalidEmail", authError("INVALID_EMAIL"), "invalid-email", nullptr},
+                      ErrorCase{"weakPasswordWithDetail", authError("WEAK_PASSWORD : Password should be at least 6 characters"),
+                                "weak-password", "Password should be at least 6 characters"},
+                      ErrorCase{"wrongPassword", authError("INVALID_PASSWORD"), "wrong-password", nullptr},
+                      ErrorCase{"invalidCredential", authError("INVALID_LOGIN_CREDENTIALS"), "invalid-credential", nullptr},
+                      ErrorCase{"emailNotFound", authError("EMAIL_NOT_FOUND"), "user-not-found", nullptr},
+                      ErrorCase{"userNotFound", authError("USER_NOT_FOUND"), "user-not-found", nullptr},
+                      ErrorCase{"userDisabled", authError("USER_DISABLED"), "user-disabled", nullptr},
+                      ErrorCase{"tooManyAttempts", authError("TOO_MANY_ATTEMPTS_TRY_LATER : Try again later."),
+                                "too-many-requests", "Try again later."},
+                      ErrorCase{"operationNotAllowed", authError("OPERATION_NOT_ALLOWED"), "operation-not-allowed", nullptr},
+                      ErrorCase{"passwordLoginDisabled", authError("PASSWORD_LOGIN_DISABLED"), "operation-not-allowed", nullptr},
+                      ErrorCase{"missingPassword", authError("MISSING_PASSWORD"), "missing-password", nullptr},
+                      ErrorCase{"missingEmail", authError("MISSING_EMAIL"), "missing-email", nullptr},
+                      ErrorCase{"invalidIdToken", authError("INVALID_ID_TOKEN"), "invalid-user-token", nullptr},
+                      ErrorCase{
+                          "invalidRefreshToken",
+                          answer(400, R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN","status":"INVALID_ARGUMENT"}})"),
+                          "invalid-user-token", nullptr},
+                      ErrorCase{"tokenExpired", authError("TOKEN_EXPIRED"), "user-token-expired", nullptr},
+                      ErrorCase{"userMismatch", authError("USER_MISMATCH"), "user-mismatch", nullptr},
+                      // A word that merely starts like a known one is not that one.
+                      ErrorCase{"unknownKeepsTheBackendMessage", authError("EMAIL_EXISTS_SOMEHOW : odd"), "internal-error",
+                                "EMAIL_EXISTS_SOMEHOW : odd"},
+                      // Nothing the reader can act on carries a text of its own.
+                      ErrorCase{"errorWithoutMessage", answer(502, "<html>bad gateway</html>"), "internal-error", nullptr},
+                      ErrorCase{"refused", noAnswer("Connection refused"), "network-request-failed", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DocumentFailures : public ::testing::TestWithParam<ErrorCase> {};
@@ -97,9 +97,11 @@ TEST_P(DocumentFailures, MapToTheStatusInLowerCaseWithHyphens)
 INSTANTIATE_TEST_SUITE_P(
     Statuses, DocumentFailures,
     ::testing::Values(
-        ErrorCase{"permissionDenied",
-                  answer(403, R"({"error":{"code":403,"message":"Missing or insufficient permissions.","status":"PERMISSION_DENIED"}})"),
-                  "permission-denied", "Missing or insufficient permissions."},
+        ErrorCase{
+            "permissionDenied",
+            answer(403,
+                   R"({"error":{"code":403,"message":"Missing or insufficient permissions.","status":"PERMISSION_DENIED"}})"),
+            "permission-denied", "Missing or insufficient permissions."},
         ErrorCase{"invalidArgument", answer(400, R"({"error":{"code":400,"message":"bad","status":"INVALID_ARGUMENT"}})"),
                   "invalid-argument", "bad"},
         ErrorCase{"unauthenticated", answer(401, R"({"error":{"code":401,"message":"","status":"UNAUTHENTICATED"}})"),

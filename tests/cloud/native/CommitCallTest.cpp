@@ -1,13 +1,12 @@
 // The commit body for whole and merged writes of a profile document.
+#include "NativeError.h"
 #include "documents/CommitCall.h"
 
-#include "NativeError.h"
-
+#include <corvalind/cloud/channel/ChannelCodec.h>
 #include <corvalind/cloud/common/OrderedJson.h>
 
-#include <corvalind/cloud/channel/ChannelCodec.h>
-
 #include <QCborArray>
+
 #include <gtest/gtest.h>
 
 using cv::cloud::native::CommitCall;
@@ -101,7 +100,6 @@ TEST_P(FieldPaths, SimpleNamesStayOthersAreQuoted)
 INSTANTIATE_TEST_SUITE_P(Keys, FieldPaths,
                          ::testing::Values(PathCase{"selectedGenres", "selectedGenres"}, PathCase{"_a1", "_a1"},
                                            PathCase{"1a", "`1a`"}, PathCase{"a.b", "`a.b`"}, PathCase{"a b", "`a b`"},
-                                           PathCase{"言語", "`言語`"}, PathCase{"a`b", "`a\\`b`"},
-                                           PathCase{"a\\b", "`a\\\\b`"}));
+                                           PathCase{"言語", "`言語`"}, PathCase{"a`b", "`a\\`b`"}, PathCase{"a\\b", "`a\\\\b`"}));
 
 } // namespace

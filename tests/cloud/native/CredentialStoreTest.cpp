@@ -2,9 +2,9 @@
 // there, is given up for the run and said so once; a sign-out never counts a removal
 // that did not answer; a write that lands after the bound does not outlive the run.
 #include "FakeCredentialBackend.h"
-#include <support/TaskOutcome.h>
-
 #include "auth/CredentialStore.h"
+
+#include <support/TaskOutcome.h>
 
 #include <gtest/gtest.h>
 
@@ -72,18 +72,18 @@ TEST_P(StoreWithoutAnAnswer, EndsTheCallAtTheBoundAndGivesTheStoreUpForTheRunSay
     const qsizetype asked = subject.fake->calls.size();
     for (Operation operation : {Operation::read, Operation::write, Operation::remove})
         EXPECT_TRUE(run(subject.store, operation).ok());
-    EXPECT_EQ(subject.fake->calls.size() - asked, row.givenUp ? 0 : 3) << subject.fake->calls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(subject.fake->calls.size() - asked, row.givenUp ? 0 : 3)
+        << subject.fake->calls.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(subject.notices.size(), row.givenUp ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, StoreWithoutAnAnswer,
-    ::testing::Values(SilenceCase{"readNeverAnswered", Operation::read, Mode::never, false, true},
-                      SilenceCase{"writeNeverAnswered", Operation::write, Mode::never, false, true},
-                      // Whether the entry is gone is not known: the sign-out must fail.
-                      SilenceCase{"removalNeverAnswered", Operation::remove, Mode::never, true, false},
-                      SilenceCase{"noStoreAtAll", Operation::read, Mode::noStore, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, StoreWithoutAnAnswer,
+                         ::testing::Values(SilenceCase{"readNeverAnswered", Operation::read, Mode::never, false, true},
+                                           SilenceCase{"writeNeverAnswered", Operation::write, Mode::never, false, true},
+                                           // Whether the entry is gone is not known: the sign-out must fail.
+                                           SilenceCase{"removalNeverAnswered", Operation::remove, Mode::never, true, false},
+                                           SilenceCase{"noStoreAtAll", Operation::read, Mode::noStore, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CredentialStore, AWriteThatLandsAfterTheBoundIsTakenOutAgain)
 {

@@ -1,17 +1,17 @@
 // The queue of writes per document and account, with a scripted sender and the virtual
 // clock: order, folding, what is kept on disk, the pauses between tries, and who waits.
-#include <support/Widgets.h>
 #include "documents/DocumentWriteQueue.h"
 #include "documents/PendingWriteStore.h"
-#include <support/VirtualClock.h>
-
-#include <corvalind/cloud/common/OrderedJson.h>
 
 #include <corvalind/cloud/channel/ChannelCodec.h>
+#include <corvalind/cloud/common/OrderedJson.h>
+#include <support/VirtualClock.h>
+#include <support/Widgets.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <coroutine>
@@ -89,7 +89,9 @@ protected:
     WriteQueue()
     {
         queue = std::make_unique<DocumentWriteQueue>(
-            [this](QString uid, CommitCall call, QString token) { return send(std::move(uid), std::move(call), std::move(token)); },
+            [this](QString uid, CommitCall call, QString token) {
+                return send(std::move(uid), std::move(call), std::move(token));
+            },
             [this]() -> cv::engine::TimerSource& { return clock; });
     }
 
@@ -218,7 +220,8 @@ TEST_F(WriteQueue, WritesOfOtherDocumentsAndAccountsDoNotWaitForEachOther)
     keepOnDisk();
     holdNext = true;
     const auto held = add(merge("a"));
-    const auto otherAccount = add(CommitCall{kRoot + QStringLiteral("/users/uid-2"), merge("b").data, true}, QStringLiteral("uid-2"));
+    const auto otherAccount =
+        add(CommitCall{kRoot + QStringLiteral("/users/uid-2"), merge("b").data, true}, QStringLiteral("uid-2"));
     ASSERT_TRUE(finished(otherAccount));
     EXPECT_TRUE(otherAccount->ok());
     EXPECT_FALSE(held->finished);

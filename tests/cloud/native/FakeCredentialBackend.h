@@ -45,8 +45,8 @@ public:
     {
         run("read", store_->read, std::move(done), [entry = store_->entry] {
             cv::cloud::native::CredentialAnswer answer;
-            answer.kind = entry ? cv::cloud::native::CredentialAnswer::Kind::done
-                                : cv::cloud::native::CredentialAnswer::Kind::notFound;
+            answer.kind =
+                entry ? cv::cloud::native::CredentialAnswer::Kind::done : cv::cloud::native::CredentialAnswer::Kind::notFound;
             answer.secret = entry.value_or(QByteArray());
             return answer;
         });
@@ -89,7 +89,8 @@ private:
             } else {
                 answer = carryOut();
             }
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
         };
         switch (mode) {
         case Mode::answer:

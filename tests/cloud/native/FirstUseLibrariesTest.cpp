@@ -7,6 +7,7 @@
 #include "auth/SystemCredentialBackend.h"
 #include "rest/HttpClient.h"
 #include "rest/RestTransport.h"
+
 #include <support/TaskOutcome.h>
 
 #include <QCoreApplication>

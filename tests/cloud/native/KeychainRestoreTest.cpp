@@ -4,14 +4,14 @@
 #include "NativeClients.h"
 #include "ProbeRun.h"
 #include "SilentServer.h"
-
 #include "auth/CredentialStore.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
 
 #include <QTcpServer>
-#include <gtest/gtest.h>
 #include <qt6keychain/keychain.h>
+
+#include <gtest/gtest.h>
 
 using cv::cloud::CloudUser;
 using cv::test::CloudTarget;
@@ -63,7 +63,8 @@ bool writeEntry(const QByteArray& text)
 
 QString probeLine(const CloudUser& user, bool verified)
 {
-    return QStringLiteral("currentUser %1 %2 %3").arg(user.uid, *user.email, verified ? QStringLiteral("verified") : QStringLiteral("unverified"));
+    return QStringLiteral("currentUser %1 %2 %3")
+        .arg(user.uid, *user.email, verified ? QStringLiteral("verified") : QStringLiteral("unverified"));
 }
 
 class KeychainRestore : public ::testing::Test {

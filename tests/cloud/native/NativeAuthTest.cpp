@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using cv::cloud::CloudUser;
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NativeAuth, AWeakPasswordCarriesTheServicesReason)
 {
-    const auto outcome = finish(clients.auth().createUserWithEmailAndPassword(CloudTarget::uniqueEmail("weak"), QStringLiteral("12")));
+    const auto outcome =
+        finish(clients.auth().createUserWithEmailAndPassword(CloudTarget::uniqueEmail("weak"), QStringLiteral("12")));
     EXPECT_EQ(outcome.code(), QLatin1String("weak-password"));
     EXPECT_TRUE(outcome.message().has_value() && !outcome.message()->isEmpty());
 }
@@ -171,9 +173,8 @@ TEST(NativeHalvesWithoutAnAnswer, FailWithinTheTimeoutAsNetworkFailureAndUnavail
 {
     cv::test::SilentServer silent;
     const QByteArray host = silent.hostAndPort().toUtf8();
-    cv::test::ScopedSettings settings{{"FIREBASE_AUTH_EMULATOR_HOST", host},
-                                         {"FIRESTORE_EMULATOR_HOST", host},
-                                         {"CORVALIND_CLOUD_TIMEOUT_MS", "300"}};
+    cv::test::ScopedSettings settings{
+        {"FIREBASE_AUTH_EMULATOR_HOST", host}, {"FIRESTORE_EMULATOR_HOST", host}, {"CORVALIND_CLOUD_TIMEOUT_MS", "300"}};
     NativeClients clients;
     ASSERT_TRUE(clients.initialize().ok());
 
@@ -201,8 +202,8 @@ TEST(NativeAuthWithoutCredentialStore, KeepsTheAccountForTheRunOnlyAndSaysSoOnce
 {
     ASSERT_TRUE(CloudTarget::ensureStarted().isEmpty());
     const QString email = CloudTarget::uniqueEmail("nostore");
-    const cv::test::ProbeRun signUp = cv::test::runProbe({QStringLiteral("sign-up"), email, kPassword},
-                                                               cv::test::ProbeStore::none);
+    const cv::test::ProbeRun signUp =
+        cv::test::runProbe({QStringLiteral("sign-up"), email, kPassword}, cv::test::ProbeStore::none);
     ASSERT_EQ(signUp.exitCode, 0) << signUp.err.toStdString();
     EXPECT_TRUE(signUp.out.contains(email)) << signUp.out.toStdString();
     EXPECT_EQ(signUp.err.count(QLatin1String("no credential store")), 1) << signUp.err.toStdString();

@@ -2,11 +2,10 @@
 // runner registers them (documents, then auth, then core), talking to the CloudTarget.
 #pragma once
 
-#include <support/TaskOutcome.h>
-#include <support/EngineHarness.h>
-
 #include <corvalind/cloud/ChannelCloudClients.h>
 #include <corvalind/cloud/CloudOptions.h>
+#include <support/EngineHarness.h>
+#include <support/TaskOutcome.h>
 
 #include <memory>
 

@@ -2,7 +2,6 @@
 // signed-in account of the auth half.
 #include "CloudTarget.h"
 #include "NativeClients.h"
-
 #include "NativeCloudContext.h"
 #include "NativeError.h"
 
@@ -10,6 +9,7 @@
 
 #include <QCborArray>
 #include <QDateTime>
+
 #include <gtest/gtest.h>
 
 using cv::cloud::CloudUser;
@@ -108,22 +108,25 @@ TEST_F(NativeDocuments, WholeWriteThenMergeKeepsTheOtherKeysAndStampsServerTimes
     EXPECT_EQ(merged.value(QStringLiteral("email")), QCborValue(*user.email));
     EXPECT_EQ(merged.value(QStringLiteral("age")).toInteger(), 7);
     EXPECT_EQ(merged.value(QStringLiteral("language")), QCborValue(QStringLiteral("en")));
-    EXPECT_EQ(merged.value(QStringLiteral("selectedGenres")).toArray(), (QCborArray{QStringLiteral("ゲーム"), QStringLiteral("経済")}));
+    EXPECT_EQ(merged.value(QStringLiteral("selectedGenres")).toArray(),
+              (QCborArray{QStringLiteral("ゲーム"), QStringLiteral("経済")}));
     EXPECT_EQ(merged.value(QStringLiteral("isPlusPreview")), QCborValue(true));
     EXPECT_EQ(merged.value(QStringLiteral("createdAt")).toDateTime(), createdAt);
     EXPECT_GT(merged.value(QStringLiteral("updatedAt")).toDateTime(), createdAt);
 
     // A whole write replaces everything that was there.
-    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("ja")}}), WriteMode::replace)).ok());
+    ASSERT_TRUE(
+        finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("ja")}}), WriteMode::replace)).ok());
     EXPECT_EQ(read(profile()), fields({{"language", QStringLiteral("ja")}}));
 }
 
 TEST_F(NativeDocuments, AMergeIntoAMissingDocumentCreatesItWithItsKeysOnly)
 {
-    ASSERT_TRUE(finish(clients.documents().set(
-                           profile(), fields({{"language", QStringLiteral("ja")}, {"updatedAt", DocumentClient::serverTimestamp()}}),
-                           WriteMode::merge))
-                    .ok());
+    ASSERT_TRUE(
+        finish(clients.documents().set(
+                   profile(), fields({{"language", QStringLiteral("ja")}, {"updatedAt", DocumentClient::serverTimestamp()}}),
+                   WriteMode::merge))
+            .ok());
     const QCborMap stored = read(profile());
     EXPECT_EQ(stored.keys().size(), 2);
     EXPECT_TRUE(stored.value(QStringLiteral("updatedAt")).isDateTime());
@@ -132,7 +135,8 @@ TEST_F(NativeDocuments, AMergeIntoAMissingDocumentCreatesItWithItsKeysOnly)
 TEST_F(NativeDocuments, AnotherAccountsDocumentIsRefused)
 {
     const CloudUser owner = user;
-    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::replace)).ok());
+    ASSERT_TRUE(
+        finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::replace)).ok());
     const CloudUser other = signUp(CloudTarget::uniqueEmail("other"));
     ASSERT_EQ(clients.auth().currentUser(), other);
 
@@ -140,13 +144,15 @@ TEST_F(NativeDocuments, AnotherAccountsDocumentIsRefused)
     const auto readTheirs = finish(clients.documents().get(theirs));
     EXPECT_FALSE(readTheirs.isAuthError());
     EXPECT_EQ(readTheirs.code(), QLatin1String("permission-denied"));
-    const auto writeTheirs = finish(clients.documents().set(theirs, fields({{"language", QStringLiteral("ja")}}), WriteMode::merge));
+    const auto writeTheirs =
+        finish(clients.documents().set(theirs, fields({{"language", QStringLiteral("ja")}}), WriteMode::merge));
     EXPECT_EQ(writeTheirs.code(), QLatin1String("permission-denied"));
 }
 
 TEST_F(NativeDocuments, ASignedOutClientCannotReadTheProfile)
 {
-    ASSERT_TRUE(finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::replace)).ok());
+    ASSERT_TRUE(
+        finish(clients.documents().set(profile(), fields({{"language", QStringLiteral("en")}}), WriteMode::replace)).ok());
     ASSERT_TRUE(finish(clients.auth().signOut()).ok());
     const auto got = finish(clients.documents().get(profile()));
     EXPECT_TRUE(got.code() == QLatin1String("unauthenticated") || got.code() == QLatin1String("permission-denied"))
@@ -179,7 +185,8 @@ TEST_F(NativeDocuments, ABurstOfOverlappingSavesLeavesTheLastOneStored)
         for (int j = 0; j < (kSaves - i) * 20; ++j)
             details.append(QStringLiteral("detail %1").arg(j));
         saves.push_back(cv::test::start(clients.documents().set(
-            profile(), fields({{"selectedGenres", genres}, {"selectedDetails", details}, {"updatedAt", DocumentClient::serverTimestamp()}}),
+            profile(),
+            fields({{"selectedGenres", genres}, {"selectedDetails", details}, {"updatedAt", DocumentClient::serverTimestamp()}}),
             WriteMode::merge)));
     }
     ASSERT_TRUE(cv::test::waitUntil(
@@ -197,7 +204,8 @@ TEST_F(NativeDocuments, SavesMadeBeforeASignOutAreStillWritten)
     const auto first = cv::test::start(
         clients.documents().set(profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム")}}}), WriteMode::merge));
     const auto second = cv::test::start(clients.documents().set(
-        profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("暮らし")}}}), WriteMode::merge));
+        profile(), fields({{"selectedGenres", QCborArray{QStringLiteral("ゲーム"), QStringLiteral("暮らし")}}}),
+        WriteMode::merge));
     const auto signOut = cv::test::start(clients.auth().signOut());
     ASSERT_TRUE(cv::test::waitUntil([&] { return first->finished && second->finished && signOut->finished; }, 20000));
     EXPECT_TRUE(first->ok()) << first->describe();
@@ -209,8 +217,16 @@ TEST_F(NativeDocuments, SavesMadeBeforeASignOutAreStillWritten)
     ASSERT_TRUE(session.has_value());
     cv::test::LocalCloudClient documents = CloudTarget::get().documentsRest();
     const cv::test::HttpResult stored = documents.readProfile(user.uid, session->idToken);
-    const QCborArray genres = stored.json().toMap().value(QStringLiteral("fields")).toMap().value(QStringLiteral("selectedGenres"))
-                                  .toMap().value(QStringLiteral("arrayValue")).toMap().value(QStringLiteral("values")).toArray();
+    const QCborArray genres = stored.json()
+                                  .toMap()
+                                  .value(QStringLiteral("fields"))
+                                  .toMap()
+                                  .value(QStringLiteral("selectedGenres"))
+                                  .toMap()
+                                  .value(QStringLiteral("arrayValue"))
+                                  .toMap()
+                                  .value(QStringLiteral("values"))
+                                  .toArray();
     EXPECT_EQ(genres.size(), 2) << stored.body.constData();
 }
 
@@ -227,7 +243,7 @@ public:
         requests.push_back(forceRefresh);
         if (forceRefresh && refresh_ == Refresh::unreachable)
             throw cv::cloud::native::NativeError(QStringLiteral("network-request-failed"));
-        co_return forceRefresh && refresh_ == Refresh::helps ? fresh_ : QStringLiteral("expired.token.value");
+        co_return forceRefresh&& refresh_ == Refresh::helps ? fresh_ : QStringLiteral("expired.token.value");
     }
     std::vector<bool> requests;
 

@@ -3,6 +3,7 @@
 // tests stays untouched. (The keychain tests run in a store of their own instead.)
 #include <QByteArray>
 #include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 namespace {

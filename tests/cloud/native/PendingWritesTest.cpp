@@ -3,11 +3,11 @@
 #include "documents/IdTokenOwner.h"
 #include "documents/PendingWrites.h"
 
+#include <corvalind/cloud/channel/ChannelCodec.h>
 #include <corvalind/cloud/common/OrderedJson.h>
 
-#include <corvalind/cloud/channel/ChannelCodec.h>
-
 #include <QCborArray>
+
 #include <gtest/gtest.h>
 
 using cv::cloud::native::CommitCall;
@@ -34,8 +34,12 @@ const QCborValue kNow = cv::cloud::channel::serverTimestamp();
 
 TEST(PendingWrites, ALaterMergeFoldsIntoAnEarlierOneAndNothingFoldsIntoAWholeWrite)
 {
-    CommitCall earlier{kName, map({{"language", QStringLiteral("en")}, {"selectedGenres", QCborArray{QStringLiteral("a")}}, {"updatedAt", kNow}}), true};
-    const CommitCall later{kName, map({{"selectedDetails", QCborArray()}, {"language", QStringLiteral("ja")}, {"updatedAt", kNow}}), true};
+    CommitCall earlier{
+        kName,
+        map({{"language", QStringLiteral("en")}, {"selectedGenres", QCborArray{QStringLiteral("a")}}, {"updatedAt", kNow}}),
+        true};
+    const CommitCall later{
+        kName, map({{"selectedDetails", QCborArray()}, {"language", QStringLiteral("ja")}, {"updatedAt", kNow}}), true};
     ASSERT_TRUE(foldMerge(earlier, later));
     // Each key once, with its latest value, in the order it first came.
     EXPECT_EQ(earlier.data, map({{"language", QStringLiteral("ja")},
@@ -53,7 +57,8 @@ TEST(PendingWrites, ALaterMergeFoldsIntoAnEarlierOneAndNothingFoldsIntoAWholeWri
 
 TEST(PendingWrites, AReadShowsTheKeptWritesOverWhatIsStored)
 {
-    const QCborMap stored = map({{"email", QStringLiteral("r@example.com")}, {"language", QStringLiteral("ja")}, {"updatedAt", 1}});
+    const QCborMap stored =
+        map({{"email", QStringLiteral("r@example.com")}, {"language", QStringLiteral("ja")}, {"updatedAt", 1}});
     struct Case {
         const char* name;
         std::vector<CommitCall> writes;
@@ -62,7 +67,10 @@ TEST(PendingWrites, AReadShowsTheKeptWritesOverWhatIsStored)
     const Case cases[] = {
         {"a merge changes its keys only, and a server time stays as stored",
          {{kName, map({{"language", QStringLiteral("en")}, {"isPlusPreview", true}, {"updatedAt", kNow}}), true}},
-         map({{"email", QStringLiteral("r@example.com")}, {"language", QStringLiteral("en")}, {"updatedAt", 1}, {"isPlusPreview", true}})},
+         map({{"email", QStringLiteral("r@example.com")},
+              {"language", QStringLiteral("en")},
+              {"updatedAt", 1},
+              {"isPlusPreview", true}})},
         {"a whole write leaves its own keys, a new server time none",
          {{kName, map({{"language", QStringLiteral("en")}, {"createdAt", kNow}}), false}},
          map({{"language", QStringLiteral("en")}})},
@@ -78,10 +86,15 @@ TEST(PendingWrites, AReadShowsTheKeptWritesOverWhatIsStored)
 
 TEST(PendingWrites, KeptWritesReadBackAsTheyWereAndAnythingElseIsRefused)
 {
-    const KeptDocument kept{QStringLiteral("uid-1"), kName,
-                            {{kName, map({{"email", QStringLiteral("r@example.com")}, {"age", qint64(1) << 40},
-                                          {"selectedGenres", QCborArray{QStringLiteral("ゲーム")}}, {"isPlusPreview", false},
-                                          {"nothing", QCborValue(QCborValue::Null)}, {"createdAt", kNow}}),
+    const KeptDocument kept{QStringLiteral("uid-1"),
+                            kName,
+                            {{kName,
+                              map({{"email", QStringLiteral("r@example.com")},
+                                   {"age", qint64(1) << 40},
+                                   {"selectedGenres", QCborArray{QStringLiteral("ゲーム")}},
+                                   {"isPlusPreview", false},
+                                   {"nothing", QCborValue(QCborValue::Null)},
+                                   {"createdAt", kNow}}),
                               false},
                              {kName, map({{"language", QStringLiteral("en")}, {"updatedAt", kNow}}), true}}};
     const QByteArray bytes = encodeKept(kept);
@@ -112,7 +125,8 @@ TEST(PendingWrites, KeptWritesReadBackAsTheyWereAndAnythingElseIsRefused)
 
 QString jwt(const char* claims)
 {
-    const QByteArray header = QByteArray(R"({"alg":"HS256"})").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray header =
+        QByteArray(R"({"alg":"HS256"})").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     const QByteArray payload = QByteArray(claims).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QString::fromLatin1(header + '.' + payload + ".c2lnbmF0dXJl");
 }

@@ -9,8 +9,8 @@
 namespace cv::test {
 
 enum class ProbeStore {
-    inherited, // the test's credential store (the keychain tests' private one)
-    none,      // no D-Bus session: no credential store at all
+    inherited,    // the test's credential store (the keychain tests' private one)
+    none,         // no D-Bus session: no credential store at all
     noSessionBus, // no session bus named at all; what else there is comes from the extra settings
 };
 
@@ -20,8 +20,7 @@ struct ProbeRun {
     QString err;
 };
 
-inline ProbeRun runProbe(const QStringList& arguments, ProbeStore store,
-                         const QProcessEnvironment& extra = QProcessEnvironment())
+inline ProbeRun runProbe(const QStringList& arguments, ProbeStore store, const QProcessEnvironment& extra = QProcessEnvironment())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (store == ProbeStore::none) {

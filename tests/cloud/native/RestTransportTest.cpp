@@ -1,11 +1,12 @@
 // The transport's bounds: no answer, no listener, a URL it will not use, and its end
 // while a call is under way.
-#include <support/TaskOutcome.h>
 #include "SilentServer.h"
-
 #include "rest/RestTransport.h"
 
+#include <support/TaskOutcome.h>
+
 #include <QTcpServer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,9 +54,8 @@ TEST(RestTransport, NoListenerIsNoAnswerWithoutWaitingForTheTimeout)
 TEST(RestTransport, PlainHttpToAnotherMachineIsNeverSent)
 {
     RestTransport transport;
-    const auto outcome =
-        finish(transport.send(RestRequest::postJson(QUrl(QStringLiteral("http://192.0.2.7/v1/accounts:signUp?key=secret")),
-                                                    R"({"password":"pw"})")));
+    const auto outcome = finish(transport.send(
+        RestRequest::postJson(QUrl(QStringLiteral("http://192.0.2.7/v1/accounts:signUp?key=secret")), R"({"password":"pw"})")));
     ASSERT_TRUE(outcome.ok()) << outcome.describe();
     EXPECT_FALSE(outcome.value->answered());
     EXPECT_TRUE(outcome.value->failure.contains(QLatin1String("192.0.2.7")));
@@ -66,8 +66,8 @@ TEST(RestTransport, PlainHttpToANameIsNeverSentEvenWhenItWouldReachThisMachine)
 {
     SilentServer silent;
     RestTransport transport(std::chrono::milliseconds(300));
-    const auto outcome =
-        finish(transport.send(RestRequest::get(QUrl(QStringLiteral("http://localhost:%1/v1/anything").arg(silent.port())))), 10000);
+    const auto outcome = finish(
+        transport.send(RestRequest::get(QUrl(QStringLiteral("http://localhost:%1/v1/anything").arg(silent.port())))), 10000);
     ASSERT_TRUE(outcome.ok()) << outcome.describe();
     EXPECT_FALSE(outcome.value->answered());
     EXPECT_FALSE(outcome.value->timedOut);

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Urls, TransportUrls,
                                            UrlCase{"http://localhost:1/", false}, UrlCase{"http://LOCALHOST:1/", false},
                                            UrlCase{"http://firestore.googleapis.com/v1/", false},
                                            UrlCase{"http://192.168.1.2:9099/", false},
-                                           UrlCase{"http://localhost.example.com/", false},
-                                           UrlCase{"ftp://127.0.0.1/", false}, UrlCase{"file:///etc/passwd", false}));
+                                           UrlCase{"http://localhost.example.com/", false}, UrlCase{"ftp://127.0.0.1/", false},
+                                           UrlCase{"file:///etc/passwd", false}));
 
 } // namespace

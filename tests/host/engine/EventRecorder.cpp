@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-void EventRecorder::record(const std::string& event) {
+void EventRecorder::record(const std::string& event)
+{
     events_.push_back(event);
     if (logFile_.empty()) {
         return;
@@ -15,10 +16,12 @@ void EventRecorder::record(const std::string& event) {
     }
 }
 
-void EventRecorder::clear() {
+void EventRecorder::clear()
+{
     events_.clear();
 }
 
-void EventRecorder::setLogFile(std::wstring path) {
+void EventRecorder::setLogFile(std::wstring path)
+{
     logFile_ = std::move(path);
 }

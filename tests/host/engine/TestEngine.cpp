@@ -64,17 +64,20 @@ Settings settings;
 std::set<CvViewController*> liveControllers;
 HWND lastViewWindow = nullptr;
 
-std::string environmentVariable(const char* name) {
+std::string environmentVariable(const char* name)
+{
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-std::wstring wideEnvironmentVariable(const wchar_t* name) {
+std::wstring wideEnvironmentVariable(const wchar_t* name)
+{
     const wchar_t* value = _wgetenv(name);
     return value ? value : L"";
 }
 
-std::string toUtf8(const wchar_t* text) {
+std::string toUtf8(const wchar_t* text)
+{
     if (!text || !*text) {
         return {};
     }
@@ -85,7 +88,8 @@ std::string toUtf8(const wchar_t* text) {
     return narrow;
 }
 
-std::string toHex(const std::string& bytes) {
+std::string toHex(const std::string& bytes)
+{
     static const char* digits = "0123456789abcdef";
     std::string hex;
     for (unsigned char byte : bytes) {
@@ -95,7 +99,8 @@ std::string toHex(const std::string& bytes) {
     return hex;
 }
 
-void recordRect(const char* what, const RECT& rect, bool withOrigin) {
+void recordRect(const char* what, const RECT& rect, bool withOrigin)
+{
     char line[128];
     if (withOrigin) {
         std::snprintf(line, sizeof(line), "%s %ld %ld %ld %ld", what, rect.left, rect.top, rect.right - rect.left,
@@ -107,7 +112,8 @@ void recordRect(const char* what, const RECT& rect, bool withOrigin) {
 }
 
 // Hands the first frame after the callback was set to it, then drops it.
-void frameRendered(CvView* view) {
+void frameRendered(CvView* view)
+{
     recorder.record("frame");
     CvEngine* engine = view->controller->engine.get();
     if (!engine || !engine->frameCallback) {
@@ -140,7 +146,8 @@ void frameRendered(CvView* view) {
     }
 }
 
-void paintView(HWND window, HDC dc) {
+void paintView(HWND window, HDC dc)
+{
     RECT rect{};
     GetClientRect(window, &rect);
     HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x60, 0xa0));
@@ -149,7 +156,8 @@ void paintView(HWND window, HDC dc) {
 }
 
 // Renders into memory, as an engine does, so a view inside a hidden window has frames too.
-void renderFrame(CvView* view) {
+void renderFrame(CvView* view)
+{
     HDC screen = GetDC(view->window);
     HDC memory = CreateCompatibleDC(screen);
     RECT rect{};
@@ -164,7 +172,8 @@ void renderFrame(CvView* view) {
     frameRendered(view);
 }
 
-LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
     auto* view = reinterpret_cast<CvView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
     case kRenderFrame:
@@ -187,14 +196,16 @@ LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
     }
 }
 
-HINSTANCE thisModule() {
+HINSTANCE thisModule()
+{
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&viewProcedure), &module);
     return module;
 }
 
-void registerClasses() {
+void registerClasses()
+{
     static bool registered = false;
     if (registered) {
         return;
@@ -213,7 +224,8 @@ void registerClasses() {
     RegisterClassW(&holderClass);
 }
 
-void recordProject(int width, int height, const CvEngineProject* project) {
+void recordProject(int width, int height, const CvEngineProject* project)
+{
     recorder.record("create " + std::to_string(width) + "x" + std::to_string(height));
     recorder.record("assets " + toUtf8(project->assets_path));
     recorder.record("icu-data " + toUtf8(project->icu_data_path));
@@ -228,15 +240,15 @@ void recordProject(int width, int height, const CvEngineProject* project) {
     recorder.record(options);
 }
 
-std::unique_ptr<CvView> makeView(CvViewController* controller, int width, int height) {
+std::unique_ptr<CvView> makeView(CvViewController* controller, int width, int height)
+{
     registerClasses();
     auto view = std::make_unique<CvView>();
     view->controller = controller;
     // The view is a child from the start; the host moves it into its own window.
-    view->holder = CreateWindowExW(0, kHolderClass, L"", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+    view->holder = CreateWindowExW(0, kHolderClass, L"", WS_POPUP, 0, 0, width, height, nullptr, nullptr, thisModule(), nullptr);
+    view->window = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, view->holder, nullptr,
                                    thisModule(), nullptr);
-    view->window = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, view->holder,
-                                   nullptr, thisModule(), nullptr);
     if (!view->window) {
         DestroyWindow(view->holder);
         return nullptr;
@@ -245,11 +257,12 @@ std::unique_ptr<CvView> makeView(CvViewController* controller, int width, int he
     return view;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
-CvViewController* cv_view_controller_create(int width, int height, const CvEngineProject* project) {
+CvViewController* cv_view_controller_create(int width, int height, const CvEngineProject* project)
+{
     std::wstring log = wideEnvironmentVariable(L"CORVALIND_TEST_ENGINE_LOG");
     if (!log.empty()) {
         recorder.setLogFile(log);
@@ -280,7 +293,8 @@ CvViewController* cv_view_controller_create(int width, int height, const CvEngin
     return controller;
 }
 
-void cv_view_controller_destroy(CvViewController* controller) {
+void cv_view_controller_destroy(CvViewController* controller)
+{
     if (!controller) {
         return;
     }
@@ -305,30 +319,36 @@ void cv_view_controller_destroy(CvViewController* controller) {
     delete controller;
 }
 
-CvEngine* cv_view_controller_get_engine(CvViewController* controller) {
+CvEngine* cv_view_controller_get_engine(CvViewController* controller)
+{
     return controller ? controller->engine.get() : nullptr;
 }
 
-CvView* cv_view_controller_get_view(CvViewController* controller) {
+CvView* cv_view_controller_get_view(CvViewController* controller)
+{
     return controller ? controller->view.get() : nullptr;
 }
 
-const char* cv_view_controller_error(CvViewController* controller) {
+const char* cv_view_controller_error(CvViewController* controller)
+{
     return controller ? controller->error.c_str() : "";
 }
 
-void cv_view_controller_force_redraw(CvViewController* controller) {
+void cv_view_controller_force_redraw(CvViewController* controller)
+{
     recorder.record("force-redraw");
     if (controller && controller->view) {
         PostMessageW(controller->view->window, kRenderFrame, 0, 0);
     }
 }
 
-void* cv_view_get_native_window(CvView* view) {
+void* cv_view_get_native_window(CvView* view)
+{
     return view ? view->window : nullptr;
 }
 
-void cv_engine_set_next_frame_callback(CvEngine* engine, CvFrameCallback callback, void* user_data) {
+void cv_engine_set_next_frame_callback(CvEngine* engine, CvFrameCallback callback, void* user_data)
+{
     recorder.record("frame-callback-set");
     if (engine) {
         engine->frameCallback = callback;
@@ -336,11 +356,13 @@ void cv_engine_set_next_frame_callback(CvEngine* engine, CvFrameCallback callbac
     }
 }
 
-void cv_engine_reload_system_fonts(CvEngine* engine) {
+void cv_engine_reload_system_fonts(CvEngine* engine)
+{
     recorder.record(engine ? "reload-fonts" : "reload-fonts-without-engine");
 }
 
-CvPluginRegistrar* cv_engine_get_registrar(CvEngine* engine, const char* plugin_name) {
+CvPluginRegistrar* cv_engine_get_registrar(CvEngine* engine, const char* plugin_name)
+{
     recorder.record(std::string("registrar ") + plugin_name);
     if (!engine) {
         return nullptr;
@@ -354,21 +376,22 @@ CvPluginRegistrar* cv_engine_get_registrar(CvEngine* engine, const char* plugin_
     return registrar.get();
 }
 
-CvMessenger* cv_registrar_get_messenger(CvPluginRegistrar* registrar) {
+CvMessenger* cv_registrar_get_messenger(CvPluginRegistrar* registrar)
+{
     recorder.record("messenger " + (registrar ? registrar->name : std::string("(none)")));
     return registrar ? &registrar->messenger : nullptr;
 }
 
-void cv_registrar_set_destroy_callback(CvPluginRegistrar* registrar, CvRegistrarDestroyed callback,
-                                       void* user_data) {
+void cv_registrar_set_destroy_callback(CvPluginRegistrar* registrar, CvRegistrarDestroyed callback, void* user_data)
+{
     if (registrar) {
         registrar->destroyed = callback;
         registrar->destroyedData = user_data;
     }
 }
 
-void cv_messenger_set_handler(CvMessenger* messenger, const char* channel, CvMessageHandler handler,
-                              void* user_data) {
+void cv_messenger_set_handler(CvMessenger* messenger, const char* channel, CvMessageHandler handler, void* user_data)
+{
     if (!messenger) {
         return;
     }
@@ -382,15 +405,18 @@ void cv_messenger_set_handler(CvMessenger* messenger, const char* channel, CvMes
 // No app runs on this engine, so no message has a handler to reach.
 void cv_messenger_send(CvMessenger*, const char*, const uint8_t*, size_t) {}
 
-void cv_reply_success(CvReply* reply, const uint8_t*, size_t) {
+void cv_reply_success(CvReply* reply, const uint8_t*, size_t)
+{
     delete reply;
 }
 
-void cv_reply_error(CvReply* reply, const char*, const char*) {
+void cv_reply_error(CvReply* reply, const char*, const char*)
+{
     delete reply;
 }
 
-void cv_view_controller_set_parent_window(CvViewController* controller, HWND parent) {
+void cv_view_controller_set_parent_window(CvViewController* controller, HWND parent)
+{
     wchar_t title[128] = L"";
     GetWindowTextW(parent, title, 128);
     recorder.record("parent-window " + toUtf8(title));
@@ -400,8 +426,9 @@ void cv_view_controller_set_parent_window(CvViewController* controller, HWND par
     }
 }
 
-bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND, UINT message, WPARAM wparam,
-                                                 LPARAM, LRESULT* result) {
+bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND, UINT message, WPARAM wparam, LPARAM,
+                                                 LRESULT* result)
+{
     if (!controller) {
         return false;
     }
@@ -424,7 +451,8 @@ bool cv_view_controller_handle_top_level_message(CvViewController* controller, H
     return true;
 }
 
-UINT cv_get_dpi_for_monitor(HMONITOR monitor) {
+UINT cv_get_dpi_for_monitor(HMONITOR monitor)
+{
     UINT dpiX = 0;
     UINT dpiY = 0;
     if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)) || dpiX == 0) {
@@ -433,24 +461,29 @@ UINT cv_get_dpi_for_monitor(HMONITOR monitor) {
     return dpiX;
 }
 
-void cv_resync_output_streams(void) {
+void cv_resync_output_streams(void)
+{
     recorder.record("resync-output-streams");
 }
 
-void cv_test_engine_reset(void) {
+void cv_test_engine_reset(void)
+{
     recorder.clear();
     settings = Settings{};
 }
 
-void cv_test_engine_fail_creation(const char* what) {
+void cv_test_engine_fail_creation(const char* what)
+{
     settings.failure = what ? std::string(what) : std::string();
 }
 
-void cv_test_engine_consume_message(UINT message, LRESULT result) {
+void cv_test_engine_consume_message(UINT message, LRESULT result)
+{
     settings.consumed[message] = result;
 }
 
-void cv_test_engine_render_frames(void) {
+void cv_test_engine_render_frames(void)
+{
     std::set<CvViewController*> controllers = liveControllers;
     for (CvViewController* controller : controllers) {
         if (controller->view) {
@@ -459,16 +492,19 @@ void cv_test_engine_render_frames(void) {
     }
 }
 
-HWND cv_test_engine_last_view_window(void) {
+HWND cv_test_engine_last_view_window(void)
+{
     return lastViewWindow;
 }
 
-size_t cv_test_engine_event_count(void) {
+size_t cv_test_engine_event_count(void)
+{
     return recorder.events().size();
 }
 
-const char* cv_test_engine_event(size_t index) {
+const char* cv_test_engine_event(size_t index)
+{
     return index < recorder.events().size() ? recorder.events()[index].c_str() : "";
 }
 
-}  // extern "C"
+} // extern "C"

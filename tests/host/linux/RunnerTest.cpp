@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +36,8 @@ public:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // A real window under Xvfb when there is a display; otherwise off screen.
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), env.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   env.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         if (closeWhenShown)
             env.insert(QStringLiteral("CORVALIND_FIXTURE_CLOSE"), QStringLiteral("1"));
         env.insert(extra);
@@ -58,10 +60,11 @@ public:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QDir::tempPath());
         // Without -noreset the server forgets the resource when xrdb disconnects.
-        process.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-noreset -screen 0 3000x2000x24"), QStringLiteral("sh"),
-                       QStringLiteral("-c"),
-                       QStringLiteral("echo \"Xft.dpi: $CORVALIND_XFT_DPI\" | xrdb -nocpp -merge && exec \"$CORVALIND_RUNNER_COPY\"")});
+        process.start(
+            QStringLiteral("xvfb-run"),
+            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-noreset -screen 0 3000x2000x24"), QStringLiteral("sh"),
+             QStringLiteral("-c"),
+             QStringLiteral("echo \"Xft.dpi: $CORVALIND_XFT_DPI\" | xrdb -nocpp -merge && exec \"$CORVALIND_RUNNER_COPY\"")});
         return finish(process);
     }
 
@@ -119,18 +122,18 @@ TEST_P(ScaledDesktop, OpensTheWindow1280By720InLogicalPixels)
     EXPECT_TRUE(run.out.contains(QLatin1String(c.devicePixels))) << run.out.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scales, ScaledDesktop,
-    ::testing::Values(ScaleCase{"unscaled", nullptr, 0, "device pixels 1280 720"},
-                      ScaleCase{"scaleFactor2", "2", 0, "device pixels 2560 1440"},
-                      ScaleCase{"desktopDpi192", nullptr, 192, "device pixels 2560 1440"},
-                      ScaleCase{"desktopDpi144", nullptr, 144, "device pixels 1920 1080"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledDesktop,
+                         ::testing::Values(ScaleCase{"unscaled", nullptr, 0, "device pixels 1280 720"},
+                                           ScaleCase{"scaleFactor2", "2", 0, "device pixels 2560 1440"},
+                                           ScaleCase{"desktopDpi192", nullptr, 192, "device pixels 2560 1440"},
+                                           ScaleCase{"desktopDpi144", nullptr, 144, "device pixels 1920 1080"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Runner, HandsTheArgumentsAfterTheProgramNameToTheEntryPoint)
 {
     Installation installation(cv::test::fixtureAppPath());
-    const RunResult run = installation.run({QStringLiteral("--first"), QStringLiteral("two words"), QStringLiteral("日本語")}, true);
+    const RunResult run =
+        installation.run({QStringLiteral("--first"), QStringLiteral("two words"), QStringLiteral("日本語")}, true);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("arguments: --first|two words|日本語"))) << run.out.toStdString();
 }

@@ -5,16 +5,19 @@
 
 extern "C" {
 
-void CvCloudDocumentsPluginRegister(CvPluginRegistrar* registrar) {
+void CvCloudDocumentsPluginRegister(CvPluginRegistrar* registrar)
+{
     cv_registrar_get_messenger(registrar);
 }
 
-void CvCloudAuthPluginRegister(CvPluginRegistrar* registrar) {
+void CvCloudAuthPluginRegister(CvPluginRegistrar* registrar)
+{
     cv_registrar_get_messenger(registrar);
 }
 
-void CvCloudCorePluginRegister(CvPluginRegistrar* registrar) {
+void CvCloudCorePluginRegister(CvPluginRegistrar* registrar)
+{
     cv_registrar_get_messenger(registrar);
 }
 
-}  // extern "C"
+} // extern "C"

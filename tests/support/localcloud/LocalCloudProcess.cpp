@@ -3,12 +3,12 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
-#include <algorithm>
-#include <cstdio>
-
 #include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace cv::test {
 
@@ -89,9 +89,10 @@ bool LocalCloudProcess::launch(int timeoutMs)
         error_ = QStringLiteral("already running");
         return false;
     }
-    QStringList arguments{QStringLiteral("--port"), QString::number(port_), QStringLiteral("--db"),
-                          options_.databasePath.isEmpty() ? QStringLiteral(":memory:") : options_.databasePath,
-                          QStringLiteral("--project-id"), options_.projectId};
+    QStringList arguments{
+        QStringLiteral("--port"),       QString::number(port_),
+        QStringLiteral("--db"),         options_.databasePath.isEmpty() ? QStringLiteral(":memory:") : options_.databasePath,
+        QStringLiteral("--project-id"), options_.projectId};
     if (options_.minimumHashCost)
         arguments << QStringLiteral("--hash-cost") << QStringLiteral("minimum");
     arguments << options_.extraArguments;
@@ -144,7 +145,7 @@ bool LocalCloudProcess::waitUntilListening(int timeoutMs)
         process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
     error_ = isRunning() ? QStringLiteral("no listening line within %1 ms").arg(timeoutMs)
-                          : QStringLiteral("the service exited with code %1 (its error output is above)").arg(process_.exitCode());
+                         : QStringLiteral("the service exited with code %1 (its error output is above)").arg(process_.exitCode());
     kill();
     return false;
 }

@@ -13,10 +13,7 @@ namespace cv::cloud::native {
 // every answer that is not a readable success into the client's NativeError.
 class AuthBackend {
 public:
-    AuthBackend(RestTransport& transport, ServiceEndpoints endpoints)
-        : transport_(transport), endpoints_(std::move(endpoints))
-    {
-    }
+    AuthBackend(RestTransport& transport, ServiceEndpoints endpoints) : transport_(transport), endpoints_(std::move(endpoints)) {}
 
     const ServiceEndpoints& endpoints() const { return endpoints_; }
     RestTransport& transport() const { return transport_; }

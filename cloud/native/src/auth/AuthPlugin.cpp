@@ -39,9 +39,9 @@ QString credentialKey(const AppOptions& options)
 } // namespace
 
 AuthPlugin::AuthPlugin(CvPluginRegistrar* registrar)
-    : ChannelPlugin(registrar, channel::kAuthChannel, QStringLiteral("internal-error"))
-    , context_(NativeCloudContext::acquire(messenger()))
-    , transport_(new RestTransport(RestTransport::timeoutFromEnvironment(), this))
+    : ChannelPlugin(registrar, channel::kAuthChannel, QStringLiteral("internal-error")),
+      context_(NativeCloudContext::acquire(messenger())),
+      transport_(new RestTransport(RestTransport::timeoutFromEnvironment(), this))
 {
     context_.addInitializer(channel::kAuthPlugin, [self = QPointer<AuthPlugin>(this)](const AppOptions& options) {
         if (!self)
@@ -65,8 +65,8 @@ QCoro::Task<QCborValue> AuthPlugin::initialize(AppOptions options)
     // The core half lets the same app be initialised again, and only that.
     if (!session_) {
         ServiceEndpoints endpoints = ServiceEndpoints::resolve(options.projectId, options.apiKey);
-        session_ = new AuthSession(AuthBackend(*transport_, std::move(endpoints)),
-                                   new CredentialStore(credentialKey(options)), {}, this);
+        session_ = new AuthSession(AuthBackend(*transport_, std::move(endpoints)), new CredentialStore(credentialKey(options)),
+                                   {}, this);
         context_.setIdTokenSource(session_);
         connect(session_, &AuthSession::stateChanged, this, &AuthPlugin::announceState);
         if (firstFrameShown_)

@@ -30,7 +30,7 @@ NativeError noCurrentUser()
 bool isDeadCredential(const QString& code)
 {
     return code == QLatin1String("user-not-found") || code == QLatin1String("user-disabled")
-        || code == QLatin1String("user-token-expired") || code == QLatin1String("invalid-user-token");
+           || code == QLatin1String("user-token-expired") || code == QLatin1String("invalid-user-token");
 }
 
 // The ID token itself was refused: a new one may do.
@@ -93,7 +93,8 @@ QCoro::Task<> AuthSession::persist()
         co_return;
     QCborMap entry;
     entry.insert(QStringLiteral("uid"), session_->account.uid);
-    entry.insert(QStringLiteral("email"), session_->account.email ? QCborValue(*session_->account.email) : QCborValue(QCborValue::Null));
+    entry.insert(QStringLiteral("email"),
+                 session_->account.email ? QCborValue(*session_->account.email) : QCborValue(QCborValue::Null));
     entry.insert(QStringLiteral("emailVerified"), session_->account.emailVerified);
     entry.insert(QStringLiteral("refreshToken"), session_->refreshToken);
     const QByteArray secret = cv::cloud::json::serialize(entry);

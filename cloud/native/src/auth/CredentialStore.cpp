@@ -192,9 +192,9 @@ QCoro::Task<> CredentialStore::remove()
         giveUp(answer->reason);
         co_return;
     case CredentialAnswer::Kind::failed:
-        throw NativeError(QStringLiteral("internal-error"),
-                          QStringLiteral("The signed-in account could not be removed from the credential store: %1")
-                              .arg(answer->reason));
+        throw NativeError(
+            QStringLiteral("internal-error"),
+            QStringLiteral("The signed-in account could not be removed from the credential store: %1").arg(answer->reason));
     }
 }
 

@@ -31,8 +31,8 @@ public:
 
     // The OS store, on standard error.
     explicit CredentialStore(QString key, QObject* parent = nullptr);
-    CredentialStore(QString key, std::unique_ptr<CredentialBackend> backend, std::chrono::milliseconds bound,
-                    Notice notice, QObject* parent = nullptr);
+    CredentialStore(QString key, std::unique_ptr<CredentialBackend> backend, std::chrono::milliseconds bound, Notice notice,
+                    QObject* parent = nullptr);
     ~CredentialStore() override;
 
     const QString& key() const { return key_; }

@@ -4,9 +4,9 @@
 
 #include "auth/CredentialStore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QCoreApplication>
 #include <qt6keychain/keychain.h>
 
 #include <sys/stat.h>
@@ -63,7 +63,8 @@ void start(QKeychain::Job* job, const QString& key, CredentialBackend::Done done
     QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done), isRead](QKeychain::Job* finished) {
         const CredentialAnswer answer = answerOf(*finished, isRead);
         // Later, as the interface promises, whether QtKeychain finished inside start() or not.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
     });
     job->start();
 }
@@ -94,7 +95,8 @@ bool KeychainBackend::answerWithoutStore(const Done& done) const
     CredentialAnswer answer;
     answer.kind = CredentialAnswer::Kind::noStore;
     answer.reason = *missingStore_;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done, answer] { done(answer); }, Qt::QueuedConnection);
     return true;
 }
 

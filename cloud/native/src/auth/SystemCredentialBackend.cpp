@@ -5,13 +5,9 @@
 
 namespace cv::cloud::native {
 
-SystemCredentialBackend::SystemCredentialBackend() : SystemCredentialBackend(credentialLibrary())
-{
-}
+SystemCredentialBackend::SystemCredentialBackend() : SystemCredentialBackend(credentialLibrary()) {}
 
-SystemCredentialBackend::SystemCredentialBackend(QString library) : library_(std::move(library), kMakeCredentialBackend)
-{
-}
+SystemCredentialBackend::SystemCredentialBackend(QString library) : library_(std::move(library), kMakeCredentialBackend) {}
 
 SystemCredentialBackend::~SystemCredentialBackend() = default;
 

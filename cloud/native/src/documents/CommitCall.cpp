@@ -2,10 +2,9 @@
 
 #include "NativeError.h"
 
+#include <corvalind/cloud/channel/ChannelCodec.h>
 #include <corvalind/cloud/common/DocumentValues.h>
 #include <corvalind/cloud/common/OrderedJson.h>
-
-#include <corvalind/cloud/channel/ChannelCodec.h>
 
 #include <QCborArray>
 
@@ -40,7 +39,7 @@ bool isSimpleName(const QString& key)
     for (qsizetype i = 0; i < key.size(); ++i) {
         const QChar c = key[i];
         const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || c == QLatin1Char('_');
+                            || c == QLatin1Char('_');
         const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
         if (!letter && !(digit && i > 0))
             return false;

@@ -3,7 +3,6 @@
 #include "documents/PendingWriteStore.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
-
 #include <corvalind/engine/TimerSource.h>
 
 #include <QCoreApplication>
@@ -56,7 +55,8 @@ void finish(const std::shared_ptr<WaitState>& state, const std::optional<NativeE
     state->error = error;
     if (const std::coroutine_handle<> waiting = state->waiting) {
         // Never inside the queue's own work: the waiting coroutine resumes on a later turn.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
     }
 }
 
@@ -84,8 +84,8 @@ NativeError keptError(const WriteAttempt& attempt)
 {
     const NativeError error = attempt.error.value_or(NativeError(QStringLiteral("unavailable")));
     const QString why = attempt.outcome == WriteAttempt::Outcome::noReader
-        ? QStringLiteral("The write is kept until its account is signed in again.")
-        : QStringLiteral("The write is kept and sent again when the database answers.");
+                            ? QStringLiteral("The write is kept until its account is signed in again.")
+                            : QStringLiteral("The write is kept and sent again when the database answers.");
     return NativeError(error.code(), error.message() ? *error.message() + QLatin1Char(' ') + why : why);
 }
 
@@ -242,7 +242,8 @@ void DocumentWriteQueue::kick(const std::shared_ptr<Lane>& lane)
 void DocumentWriteQueue::waitForRetry(const std::shared_ptr<Lane>& lane)
 {
     const int doublings = std::min(std::max(lane->failures - 1, 0), 16);
-    const std::chrono::milliseconds pause = std::min<std::chrono::milliseconds>(kFirstRetry * (qint64(1) << doublings), kLongestRetry);
+    const std::chrono::milliseconds pause =
+        std::min<std::chrono::milliseconds>(kFirstRetry * (qint64(1) << doublings), kLongestRetry);
     const std::weak_ptr<Lane> weak = lane;
     lane->retry = timers_().startPeriodic(pause, [this, weak] {
         if (const std::shared_ptr<Lane> due = weak.lock(); due && !due->closed)
@@ -313,7 +314,8 @@ QCoro::Task<> DocumentWriteQueue::run(std::shared_ptr<Lane> lane)
             lane->entries.pop_front();
             persist(*lane);
             if (head.announced || (lane->keepable && attempt.outcome != WriteAttempt::Outcome::refused))
-                warn(QStringLiteral("a write of %1 is given up (%2).").arg(shortName(lane->documentName), describe(attempt.error)));
+                warn(QStringLiteral("a write of %1 is given up (%2).")
+                         .arg(shortName(lane->documentName), describe(attempt.error)));
             finishAll(head.waiters, attempt.error);
             continue;
         }

@@ -50,8 +50,9 @@ WriteAttempt attemptOf(const RestResponse& response, bool ofAnAccount)
         // 200 (a page of a proxy, a cut-off body) is not taken as written.
         if (response.json.isMap())
             return WriteAttempt{Outcome::written, std::nullopt};
-        return WriteAttempt{Outcome::unreachable,
-                            NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."))};
+        return WriteAttempt{
+            Outcome::unreachable,
+            NativeError(QStringLiteral("internal"), QStringLiteral("The document database's answer could not be read."))};
     }
     const NativeError failure = documentsFailure(response);
     const int status = response.httpStatus;
@@ -65,9 +66,9 @@ WriteAttempt attemptOf(const RestResponse& response, bool ofAnAccount)
 } // namespace
 
 DocumentsPlugin::DocumentsPlugin(CvPluginRegistrar* registrar)
-    : ChannelPlugin(registrar, channel::kDocumentsChannel, QStringLiteral("internal"))
-    , context_(NativeCloudContext::acquire(messenger()))
-    , transport_(new RestTransport(RestTransport::timeoutFromEnvironment(), this))
+    : ChannelPlugin(registrar, channel::kDocumentsChannel, QStringLiteral("internal")),
+      context_(NativeCloudContext::acquire(messenger())),
+      transport_(new RestTransport(RestTransport::timeoutFromEnvironment(), this))
 {
     writes_ = std::make_unique<DocumentWriteQueue>(
         [this](QString uid, CommitCall call, QString tokenWhenMade) {
@@ -138,7 +139,7 @@ QCoro::Task<QString> DocumentsPlugin::idToken(bool forceRefresh)
             throw *failure;
         // The document client reports in its own codes.
         throw NativeError(failure->code() == QLatin1String("network-request-failed") ? QStringLiteral("unavailable")
-                                                                                       : QStringLiteral("unauthenticated"),
+                                                                                     : QStringLiteral("unauthenticated"),
                           failure->message());
     }
     co_return token.value_or(QString());
@@ -284,9 +285,10 @@ QCoro::Task<WriteAttempt> DocumentsPlugin::sendWrite(QString uid, CommitCall cal
         return tokenIsCurrent && refusesToken(answer);
     };
     std::optional<NativeError> unreachable;
-    const std::function<QCoro::Task<QString>()> freshToken = [this, uid, &unreachable] { return freshTokenFor(uid, unreachable); };
-    const RestResponse response =
-        co_await sendWithFreshToken(this, *transport_, token, request, refusesCurrentToken, freshToken);
+    const std::function<QCoro::Task<QString>()> freshToken = [this, uid, &unreachable] {
+        return freshTokenFor(uid, unreachable);
+    };
+    const RestResponse response = co_await sendWithFreshToken(this, *transport_, token, request, refusesCurrentToken, freshToken);
     if (!self)
         throw cancelled();
     if (unreachable)

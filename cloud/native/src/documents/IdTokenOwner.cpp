@@ -12,7 +12,8 @@ QString idTokenOwner(const QString& idToken)
     const QList<QByteArray> parts = idToken.toLatin1().split('.');
     if (parts.size() != 3 || parts[1].isEmpty())
         return {};
-    const auto decoded = QByteArray::fromBase64Encoding(parts[1], QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(parts[1], QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {};
     const std::optional<QCborValue> claims = cv::cloud::json::parse(*decoded);

@@ -44,7 +44,8 @@ QString PendingWriteStore::pathFor(const QString& uid, const QString& documentNa
 {
     // The names may hold any character; the file is named by their hash.
     const QByteArray key = uid.toUtf8() + '\n' + documentName.toUtf8();
-    return QDir(folder_).filePath(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex()) + kSuffix);
+    return QDir(folder_).filePath(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex())
+                                  + kSuffix);
 }
 
 bool PendingWriteStore::ensureFolder(QString* error) const
@@ -115,7 +116,9 @@ bool PendingWriteStore::save(const KeptDocument& kept, QString* error)
     }
     const QByteArray bytes = encodeKept(kept);
     if (bytes.size() > kMaxFileBytes) {
-        *error = QStringLiteral("the writes take %1 bytes, more than the %2 kept for one document").arg(bytes.size()).arg(kMaxFileBytes);
+        *error = QStringLiteral("the writes take %1 bytes, more than the %2 kept for one document")
+                     .arg(bytes.size())
+                     .arg(kMaxFileBytes);
         return false;
     }
     if (!ensureFolder(error))

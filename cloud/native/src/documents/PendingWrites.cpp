@@ -1,9 +1,8 @@
 #include "documents/PendingWrites.h"
 
+#include <corvalind/cloud/channel/ChannelCodec.h>
 #include <corvalind/cloud/common/DocumentValues.h>
 #include <corvalind/cloud/common/OrderedJson.h>
-
-#include <corvalind/cloud/channel/ChannelCodec.h>
 
 #include <QCborArray>
 
@@ -78,8 +77,8 @@ std::optional<KeptDocument> decodeKept(const QByteArray& bytes)
     const QCborValue uid = file.value(QStringLiteral("uid"));
     const QCborValue document = file.value(QStringLiteral("document"));
     const QCborValue writes = file.value(QStringLiteral("writes"));
-    if (file.size() != 3 || !uid.isString() || uid.toString().isEmpty() || !document.isString()
-        || document.toString().isEmpty() || !writes.isArray())
+    if (file.size() != 3 || !uid.isString() || uid.toString().isEmpty() || !document.isString() || document.toString().isEmpty()
+        || !writes.isArray())
         return std::nullopt;
     KeptDocument kept{uid.toString(), document.toString(), {}};
     for (const QCborValue& item : writes.toArray()) {

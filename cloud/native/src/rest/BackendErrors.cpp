@@ -41,9 +41,9 @@ struct HttpStatusCode {
 
 // For a document-database answer without an error status of its own.
 constexpr HttpStatusCode kDocumentsHttpCodes[] = {
-    {400, "invalid-argument"}, {401, "unauthenticated"}, {403, "permission-denied"}, {404, "not-found"},
-    {409, "aborted"},          {429, "resource-exhausted"}, {499, "cancelled"},     {500, "internal"},
-    {501, "unimplemented"},    {503, "unavailable"},      {504, "deadline-exceeded"},
+    {400, "invalid-argument"}, {401, "unauthenticated"},    {403, "permission-denied"}, {404, "not-found"},
+    {409, "aborted"},          {429, "resource-exhausted"}, {499, "cancelled"},         {500, "internal"},
+    {501, "unimplemented"},    {503, "unavailable"},        {504, "deadline-exceeded"},
 };
 
 QString firstWord(const QString& message)
@@ -96,9 +96,8 @@ NativeError documentsFailure(const RestResponse& response)
         return NativeError(QStringLiteral("unavailable"));
     const QCborMap error = response.errorObject();
     const QCborValue message = error.value(QStringLiteral("message"));
-    const std::optional<QString> text = message.isString() && !message.toString().isEmpty()
-        ? std::optional<QString>(message.toString())
-        : std::nullopt;
+    const std::optional<QString> text =
+        message.isString() && !message.toString().isEmpty() ? std::optional<QString>(message.toString()) : std::nullopt;
     const QCborValue status = error.value(QStringLiteral("status"));
     if (status.isString() && !status.toString().isEmpty())
         return NativeError(status.toString().toLower().replace(QLatin1Char('_'), QLatin1Char('-')), text);

@@ -16,7 +16,7 @@ QUrl emulatorOrigin(const char* setting, const QString& value)
     if (origin.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         origin.setHost(QStringLiteral("127.0.0.1"));
     const bool wellFormed = origin.isValid() && !origin.host().isEmpty() && origin.port() > 0 && origin.path().isEmpty()
-        && !origin.hasQuery() && !origin.hasFragment() && origin.userInfo().isEmpty();
+                            && !origin.hasQuery() && !origin.hasFragment() && origin.userInfo().isEmpty();
     if (!wellFormed)
         throw NativeError(QStringLiteral("invalid-argument"),
                           QStringLiteral("%1 must be host:port, not \"%2\".").arg(QLatin1String(setting), value));
@@ -50,7 +50,8 @@ QString segment(const QString& text)
 
 } // namespace
 
-ServiceEndpoints ServiceEndpoints::resolve(const QString& projectId, const QString& apiKey, const QProcessEnvironment& environment)
+ServiceEndpoints ServiceEndpoints::resolve(const QString& projectId, const QString& apiKey,
+                                           const QProcessEnvironment& environment)
 {
     ServiceEndpoints endpoints;
     endpoints.projectId_ = projectId;

@@ -33,8 +33,7 @@ public:
     virtual ~AppMessenger();
     // The reply always arrives later on the event loop, never inside this call; it is
     // dropped when the engine ends first.
-    virtual void send(const QString& channel, const QByteArray& message,
-                      std::function<void(ChannelReply)> onReply) = 0;
+    virtual void send(const QString& channel, const QByteArray& message, std::function<void(ChannelReply)> onReply) = 0;
     // Installs (or, with an empty handler, removes) the app's one handler for the
     // messages that plugins send on a channel. They arrive on the event loop in order
     // with the replies; one that arrives while the channel has no handler is dropped.

@@ -23,15 +23,13 @@ class CV_ENGINE_EXPORT TimerSource {
 public:
     virtual ~TimerSource();
     // Calls onTick every interval, first one interval from now, on the event loop.
-    virtual std::unique_ptr<PeriodicTimer> startPeriodic(std::chrono::milliseconds interval,
-                                                         std::function<void()> onTick) = 0;
+    virtual std::unique_ptr<PeriodicTimer> startPeriodic(std::chrono::milliseconds interval, std::function<void()> onTick) = 0;
 };
 
 // Timers of the real event loop.
 class CV_ENGINE_EXPORT QtTimerSource final : public TimerSource {
 public:
-    std::unique_ptr<PeriodicTimer> startPeriodic(std::chrono::milliseconds interval,
-                                                 std::function<void()> onTick) override;
+    std::unique_ptr<PeriodicTimer> startPeriodic(std::chrono::milliseconds interval, std::function<void()> onTick) override;
 };
 
 } // namespace cv::engine

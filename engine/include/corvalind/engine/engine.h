@@ -49,21 +49,21 @@ typedef void (*CvAppEntryPoint)(void);
  * The engine copies everything it needs; the host may free the strings afterwards.
  */
 typedef struct CvEngineProject {
-  /*
-   * Accepted and not read: the app's images are resources inside its library, and the
-   * toolkit carries its own Unicode data, so neither a folder nor a file is needed.
-   */
-  const CvPathChar* assets_path;
-  const CvPathChar* icu_data_path;
-  const CvPathChar* app_library_path;
-  /* NULL or empty: CV_DEFAULT_ENTRY_POINT. */
-  const char* entry_point;
-  /* UTF-8 arguments handed to the app's entry point. */
-  const char* const* entry_arguments;
-  size_t entry_argument_count;
-  /* Engine tunables; zero selects the engine's default for each. */
-  int32_t options[4];
-  bool option_flag;
+    /*
+     * Accepted and not read: the app's images are resources inside its library, and the
+     * toolkit carries its own Unicode data, so neither a folder nor a file is needed.
+     */
+    const CvPathChar* assets_path;
+    const CvPathChar* icu_data_path;
+    const CvPathChar* app_library_path;
+    /* NULL or empty: CV_DEFAULT_ENTRY_POINT. */
+    const char* entry_point;
+    /* UTF-8 arguments handed to the app's entry point. */
+    const char* const* entry_arguments;
+    size_t entry_argument_count;
+    /* Engine tunables; zero selects the engine's default for each. */
+    int32_t options[4];
+    bool option_flag;
 } CvEngineProject;
 
 typedef struct CvViewController CvViewController;
@@ -82,8 +82,7 @@ typedef struct CvReply CvReply;
  * The app's entry point runs from the event loop after this returns, so plugins
  * registered right away see its first message.
  */
-CV_ENGINE_API CvViewController* cv_view_controller_create(int width, int height,
-                                                          const CvEngineProject* project);
+CV_ENGINE_API CvViewController* cv_view_controller_create(int width, int height, const CvEngineProject* project);
 /* Removes the view and its window and ends the engine. NULL is ignored. */
 CV_ENGINE_API void cv_view_controller_destroy(CvViewController* controller);
 CV_ENGINE_API CvEngine* cv_view_controller_get_engine(CvViewController* controller);
@@ -105,8 +104,7 @@ CV_ENGINE_API void* cv_view_get_native_window(CvView* view);
  * host shows the window.
  */
 typedef void (*CvFrameCallback)(void* user_data);
-CV_ENGINE_API void cv_engine_set_next_frame_callback(CvEngine* engine, CvFrameCallback callback,
-                                                     void* user_data);
+CV_ENGINE_API void cv_engine_set_next_frame_callback(CvEngine* engine, CvFrameCallback callback, void* user_data);
 /* Makes the engine take up the fonts installed now. */
 CV_ENGINE_API void cv_engine_reload_system_fonts(CvEngine* engine);
 
@@ -115,16 +113,15 @@ CV_ENGINE_API CvPluginRegistrar* cv_engine_get_registrar(CvEngine* engine, const
 CV_ENGINE_API CvMessenger* cv_registrar_get_messenger(CvPluginRegistrar* registrar);
 /* Called once with user_data when the engine ends, so a plugin can free its state. */
 typedef void (*CvRegistrarDestroyed)(void* user_data);
-CV_ENGINE_API void cv_registrar_set_destroy_callback(CvPluginRegistrar* registrar,
-                                                     CvRegistrarDestroyed callback, void* user_data);
+CV_ENGINE_API void cv_registrar_set_destroy_callback(CvPluginRegistrar* registrar, CvRegistrarDestroyed callback,
+                                                     void* user_data);
 /*
  * Called once, with user_data, on a turn of the event loop after the view's first frame
  * has been painted on screen (on the next turn when it has been already): for a plugin's
  * work that the first screen does not wait for. Not called when the engine ends first,
  * nor for as long as the view is never shown.
  */
-CV_ENGINE_API void cv_registrar_set_first_frame_callback(CvPluginRegistrar* registrar, CvFrameCallback callback,
-                                                         void* user_data);
+CV_ENGINE_API void cv_registrar_set_first_frame_callback(CvPluginRegistrar* registrar, CvFrameCallback callback, void* user_data);
 
 /*
  * Channel messages are opaque bytes (the cloud clients use CBOR). A handler receives
@@ -134,8 +131,8 @@ CV_ENGINE_API void cv_registrar_set_first_frame_callback(CvPluginRegistrar* regi
  */
 typedef void (*CvMessageHandler)(void* user_data, const uint8_t* message, size_t length, CvReply* reply);
 /* Installs (or, with a NULL handler, removes) the one handler of a channel. */
-CV_ENGINE_API void cv_messenger_set_handler(CvMessenger* messenger, const char* channel,
-                                            CvMessageHandler handler, void* user_data);
+CV_ENGINE_API void cv_messenger_set_handler(CvMessenger* messenger, const char* channel, CvMessageHandler handler,
+                                            void* user_data);
 CV_ENGINE_API void cv_reply_success(CvReply* reply, const uint8_t* data, size_t length);
 /* message may be NULL: an error without a message. Both strings are UTF-8. */
 CV_ENGINE_API void cv_reply_error(CvReply* reply, const char* code, const char* message);
@@ -146,8 +143,7 @@ CV_ENGINE_API void cv_reply_error(CvReply* reply, const char* code, const char* 
  * in which the plugins sent messages and completed replies. A message that finds no
  * app handler for its channel when it arrives is dropped.
  */
-CV_ENGINE_API void cv_messenger_send(CvMessenger* messenger, const char* channel, const uint8_t* message,
-                                     size_t length);
+CV_ENGINE_API void cv_messenger_send(CvMessenger* messenger, const char* channel, const uint8_t* message, size_t length);
 
 #if defined(_WIN32)
 /*
@@ -163,9 +159,8 @@ CV_ENGINE_API void cv_view_controller_set_parent_window(CvViewController* contro
  * follows WM_DPICHANGED and WM_MOVE here, which Windows sends only to top-level
  * windows, and leaves them to the host.
  */
-CV_ENGINE_API bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND window,
-                                                               UINT message, WPARAM wparam, LPARAM lparam,
-                                                               LRESULT* result);
+CV_ENGINE_API bool cv_view_controller_handle_top_level_message(CvViewController* controller, HWND window, UINT message,
+                                                               WPARAM wparam, LPARAM lparam, LRESULT* result);
 /* The dots per inch of a monitor. */
 CV_ENGINE_API UINT cv_get_dpi_for_monitor(HMONITOR monitor);
 /* Reconnects the engine's output streams after the host has opened a console. */

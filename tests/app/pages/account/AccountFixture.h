@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/shell/ShellFixture.h"
-
 #include "pages/account/PasswordField.h"
 
 #include <QLabel>
@@ -52,15 +51,9 @@ protected:
         type(password(), passwordText);
     }
 
-    void chooseMode(const char* mode)
-    {
-        ASSERT_TRUE(cv::test::click(control(mode))) << mode;
-    }
+    void chooseMode(const char* mode) { ASSERT_TRUE(cv::test::click(control(mode))) << mode; }
 
-    void chooseLanguage(briefing::AppLanguage language)
-    {
-        state().setLanguage(language);
-    }
+    void chooseLanguage(briefing::AppLanguage language) { state().setLanguage(language); }
 
     void advanceSeconds(int seconds) { clock.advance(std::chrono::seconds(seconds)); }
 };

@@ -1,5 +1,4 @@
 #include "AccountFixture.h"
-
 #include "look/Buttons.h"
 #include "look/LanguageSelector.h"
 #include "look/PagePadding.h"

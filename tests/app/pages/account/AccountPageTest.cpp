@@ -1,5 +1,4 @@
 #include "AccountFixture.h"
-
 #include "look/Buttons.h"
 #include "look/LanguageSelector.h"
 #include "pages/account/AccountModeButton.h"
@@ -97,16 +96,15 @@ TEST_P(ActionButton, FollowsTheTypingAndIgnoresAgeWhenLoggingIn)
     EXPECT_FALSE((create ? loginButton() : sendButton())->isVisibleTo(app.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ActionButton,
-    ::testing::Values(EnableCase{"createFilled", "create", "a@b.jp", "30", "pw", true},
-                      EnableCase{"createWithoutAge", "create", "a@b.jp", "", "pw", false},
-                      EnableCase{"createWithoutPassword", "create", "a@b.jp", "30", "", false},
-                      EnableCase{"createBlankEmail", "create", "  ", "30", "pw", true},
-                      EnableCase{"loginWithoutAge", "login", "a@b.jp", "", "pw", true},
-                      EnableCase{"loginWithoutEmail", "login", "", "30", "pw", false},
-                      EnableCase{"loginBlankPassword", "login", "a@b.jp", "", " ", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, ActionButton,
+                         ::testing::Values(EnableCase{"createFilled", "create", "a@b.jp", "30", "pw", true},
+                                           EnableCase{"createWithoutAge", "create", "a@b.jp", "", "pw", false},
+                                           EnableCase{"createWithoutPassword", "create", "a@b.jp", "30", "", false},
+                                           EnableCase{"createBlankEmail", "create", "  ", "30", "pw", true},
+                                           EnableCase{"loginWithoutAge", "login", "a@b.jp", "", "pw", true},
+                                           EnableCase{"loginWithoutEmail", "login", "", "30", "pw", false},
+                                           EnableCase{"loginBlankPassword", "login", "a@b.jp", "", " ", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountPageTest, APressOfTheDisabledLoginButtonDoesNothing)
 {
@@ -150,16 +148,15 @@ TEST_P(AgeField, KeepsOnlyTheDigitsOfWhatIsTypedOrPasted)
     EXPECT_EQ(field->cursorPosition(), c.caretAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, AgeField,
-    ::testing::Values(AgeCase{"typedDigits", "", 0, false, "42", "42", 2},
-                      AgeCase{"typedLetters", "", 0, false, "4a2b", "42", 2},
-                      AgeCase{"typedSignAndBlank", "", 0, false, "-3 1", "31", 2},
-                      AgeCase{"pastedMixed", "", 0, true, "age: 34 years", "34", 2},
-                      AgeCase{"pastedFullWidth", "", 0, true, "３４", "", 0},
-                      AgeCase{"pastedIntoTheMiddle", "19", 1, true, "x8y", "189", 2},
-                      AgeCase{"pastedNothingUsable", "7", 1, true, "abc", "7", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, AgeField,
+                         ::testing::Values(AgeCase{"typedDigits", "", 0, false, "42", "42", 2},
+                                           AgeCase{"typedLetters", "", 0, false, "4a2b", "42", 2},
+                                           AgeCase{"typedSignAndBlank", "", 0, false, "-3 1", "31", 2},
+                                           AgeCase{"pastedMixed", "", 0, true, "age: 34 years", "34", 2},
+                                           AgeCase{"pastedFullWidth", "", 0, true, "３４", "", 0},
+                                           AgeCase{"pastedIntoTheMiddle", "19", 1, true, "x8y", "189", 2},
+                                           AgeCase{"pastedNothingUsable", "7", 1, true, "abc", "7", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The error line ----
 

@@ -27,20 +27,20 @@ TEST_P(CanSubmit, FollowsTheTextsAsTheyStand)
               c.canSubmit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CanSubmit,
-    ::testing::Values(SubmitCase{"createAllFilled", AccountMode::create, "a@b.jp", "30", "secret", true},
-                      SubmitCase{"createWithoutAge", AccountMode::create, "a@b.jp", "", "secret", false},
-                      SubmitCase{"createWithoutEmail", AccountMode::create, "", "30", "secret", false},
-                      SubmitCase{"createWithoutPassword", AccountMode::create, "a@b.jp", "30", "", false},
-                      SubmitCase{"blankEmailCounts", AccountMode::create, "   ", "30", "secret", true},
-                      SubmitCase{"ideographicSpaceEmailCounts", AccountMode::login, "\u3000", "", "secret", true},
-                      SubmitCase{"blankPasswordCounts", AccountMode::login, "a@b.jp", "", " ", true},
-                      SubmitCase{"blankAgeCounts", AccountMode::create, "a@b.jp", " ", "secret", true},
-                      SubmitCase{"loginIgnoresEmptyAge", AccountMode::login, "a@b.jp", "", "secret", true},
-                      SubmitCase{"loginWithoutPassword", AccountMode::login, "a@b.jp", "30", "", false},
-                      SubmitCase{"loginWithoutEmail", AccountMode::login, "", "30", "secret", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CanSubmit,
+                         ::testing::Values(SubmitCase{"createAllFilled", AccountMode::create, "a@b.jp", "30", "secret", true},
+                                           SubmitCase{"createWithoutAge", AccountMode::create, "a@b.jp", "", "secret", false},
+                                           SubmitCase{"createWithoutEmail", AccountMode::create, "", "30", "secret", false},
+                                           SubmitCase{"createWithoutPassword", AccountMode::create, "a@b.jp", "30", "", false},
+                                           SubmitCase{"blankEmailCounts", AccountMode::create, "   ", "30", "secret", true},
+                                           SubmitCase{"ideographicSpaceEmailCounts", AccountMode::login, "\u3000", "", "secret",
+                                                      true},
+                                           SubmitCase{"blankPasswordCounts", AccountMode::login, "a@b.jp", "", " ", true},
+                                           SubmitCase{"blankAgeCounts", AccountMode::create, "a@b.jp", " ", "secret", true},
+                                           SubmitCase{"loginIgnoresEmptyAge", AccountMode::login, "a@b.jp", "", "secret", true},
+                                           SubmitCase{"loginWithoutPassword", AccountMode::login, "a@b.jp", "30", "", false},
+                                           SubmitCase{"loginWithoutEmail", AccountMode::login, "", "30", "secret", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DigitsCase {
     const char* name;
@@ -62,14 +62,10 @@ TEST_P(AgeDigits, KeepsOnlyTheDigitsZeroToNine)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AgeDigits,
-    ::testing::Values(DigitsCase{"digitsStay", "0123456789", 10, "0123456789", 10},
-                      DigitsCase{"lettersGo", "1a2b3", 5, "123", 3},
-                      DigitsCase{"fullWidthDigitsGo", "１２3", 3, "3", 1},
-                      DigitsCase{"arabicIndicDigitsGo", "٣4", 2, "4", 1},
-                      DigitsCase{"signsAndPointsGo", "-4.5e1", 6, "451", 3},
-                      DigitsCase{"blanksGo", " 4\u30002 ", 5, "42", 2},
-                      DigitsCase{"nothingLeft", "abc", 3, "", 0},
-                      DigitsCase{"empty", "", 0, "", 0},
+    ::testing::Values(DigitsCase{"digitsStay", "0123456789", 10, "0123456789", 10}, DigitsCase{"lettersGo", "1a2b3", 5, "123", 3},
+                      DigitsCase{"fullWidthDigitsGo", "１２3", 3, "3", 1}, DigitsCase{"arabicIndicDigitsGo", "٣4", 2, "4", 1},
+                      DigitsCase{"signsAndPointsGo", "-4.5e1", 6, "451", 3}, DigitsCase{"blanksGo", " 4\u30002 ", 5, "42", 2},
+                      DigitsCase{"nothingLeft", "abc", 3, "", 0}, DigitsCase{"empty", "", 0, "", 0},
                       // "ab7" pasted between 1 and 9: the caret ends after the 7.
                       DigitsCase{"pasteInTheMiddle", "1ab79", 4, "179", 2},
                       DigitsCase{"droppedAfterTheCaretKeepIt", "12xy", 2, "12", 2}),
@@ -92,19 +88,18 @@ TEST_P(SendLabel, SaysWhatTheButtonDoesNow)
     EXPECT_EQ(briefing::sendButtonLabel(c.language, c.sending, c.cooldownSeconds), QString::fromUtf8(c.label));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, SendLabel,
-    ::testing::Values(LabelCase{"readyJa", AppLanguage::ja, false, 0, "メール認証を送る"},
-                      LabelCase{"readyEn", AppLanguage::en, false, 0, "Send verification"},
-                      LabelCase{"sendingJa", AppLanguage::ja, true, 0, "送信中…"},
-                      LabelCase{"sendingEn", AppLanguage::en, true, 0, "Sending…"},
-                      LabelCase{"sendingWinsOverCountdown", AppLanguage::en, true, 12, "Sending…"},
-                      LabelCase{"countdownStartJa", AppLanguage::ja, false, 60, "再送できるまで 60 秒"},
-                      LabelCase{"countdownStartEn", AppLanguage::en, false, 60, "Resend in 60 s"},
-                      LabelCase{"lastSecondJa", AppLanguage::ja, false, 1, "再送できるまで 1 秒"},
-                      LabelCase{"lastSecondEn", AppLanguage::en, false, 1, "Resend in 1 s"},
-                      LabelCase{"noPadding", AppLanguage::en, false, 9, "Resend in 9 s"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, SendLabel,
+                         ::testing::Values(LabelCase{"readyJa", AppLanguage::ja, false, 0, "メール認証を送る"},
+                                           LabelCase{"readyEn", AppLanguage::en, false, 0, "Send verification"},
+                                           LabelCase{"sendingJa", AppLanguage::ja, true, 0, "送信中…"},
+                                           LabelCase{"sendingEn", AppLanguage::en, true, 0, "Sending…"},
+                                           LabelCase{"sendingWinsOverCountdown", AppLanguage::en, true, 12, "Sending…"},
+                                           LabelCase{"countdownStartJa", AppLanguage::ja, false, 60, "再送できるまで 60 秒"},
+                                           LabelCase{"countdownStartEn", AppLanguage::en, false, 60, "Resend in 60 s"},
+                                           LabelCase{"lastSecondJa", AppLanguage::ja, false, 1, "再送できるまで 1 秒"},
+                                           LabelCase{"lastSecondEn", AppLanguage::en, false, 1, "Resend in 1 s"},
+                                           LabelCase{"noPadding", AppLanguage::en, false, 9, "Resend in 9 s"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanSend, OnlyWhenSubmittableIdleAndNotCountingDown)
 {

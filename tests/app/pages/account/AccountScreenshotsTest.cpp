@@ -33,8 +33,7 @@ TEST_P(AccountScreenshots, SavesTheScreen)
     auto* email = cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-email"));
     QTest::keyClicks(email, QStringLiteral("reader@example.com"));
     QTest::keyClicks(cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-age")), QStringLiteral("34"));
-    QTest::keyClicks(cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-password")),
-                     QStringLiteral("secret"));
+    QTest::keyClicks(cv::test::findByName<QLineEdit>(app.get(), QStringLiteral("account-password")), QStringLiteral("secret"));
     if (c.mode == std::string("login")) {
         auth.failNext(QStringLiteral("signIn"), cv::cloud::AuthError(QStringLiteral("wrong-password")));
         ASSERT_TRUE(cv::test::click(control("account-login")));

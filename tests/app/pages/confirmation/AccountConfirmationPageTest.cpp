@@ -2,6 +2,7 @@
 #include "look/Theme.h"
 #include "pages/confirmation/AccountConfirmationPage.h"
 #include "pages/confirmation/ConfirmationRow.h"
+
 #include <support/Widgets.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QTextDocumentFragment>
+
 #include <gtest/gtest.h>
 
 using briefing::AccountConfirmationPage;
@@ -25,11 +27,8 @@ TEST(PasswordMask, OneBulletPerUtf16CodeUnit)
         QString password;
         int bullets;
     } cases[] = {
-        {QString(), 0},
-        {QStringLiteral("abcdefgh"), 8},
-        {QStringLiteral("パスワード"), 5},
-        {QStringLiteral("😀"), 2},
-        {QStringLiteral("a😀b"), 4},
+        {QString(), 0},           {QStringLiteral("abcdefgh"), 8}, {QStringLiteral("パスワード"), 5},
+        {QStringLiteral("😀"), 2}, {QStringLiteral("a😀b"), 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(briefing::passwordMask(c.password), kBullet.repeated(c.bullets)) << c.password.toStdString();
@@ -88,13 +87,14 @@ TEST_F(ConfirmationPageTest, ShowsTheDetailsAsEnteredInEitherLanguage)
         QStringList captions;
     } cases[] = {
         {AppLanguage::ja,
-         {QStringLiteral("戻る"), QStringLiteral("Language"), QStringLiteral("登録内容を確認"), QStringLiteral("アカウントを作成"),
-          QStringLiteral("メール認証が完了しました。内容を確認して次へ進めます。"),
+         {QStringLiteral("戻る"), QStringLiteral("Language"), QStringLiteral("登録内容を確認"),
+          QStringLiteral("アカウントを作成"), QStringLiteral("メール認証が完了しました。内容を確認して次へ進めます。"),
           QStringLiteral("認証後の内容は、この画面では変更できません。変更する場合は戻るを押してください。"),
           QStringLiteral("アカウントを作成して次へ")},
          {QStringLiteral("メールアドレス"), QStringLiteral("年齢"), QStringLiteral("パスワード")}},
         {AppLanguage::en,
-         {QStringLiteral("Back"), QStringLiteral("Language"), QStringLiteral("CHECK YOUR DETAILS"), QStringLiteral("Create your account"),
+         {QStringLiteral("Back"), QStringLiteral("Language"), QStringLiteral("CHECK YOUR DETAILS"),
+          QStringLiteral("Create your account"),
           QStringLiteral("Email verification is complete. Review your details before continuing."),
           QStringLiteral("These details cannot be edited here. Use Back if you need to make a change."),
           QStringLiteral("Create account and continue")},

@@ -1,6 +1,4 @@
 #include "FeedReading.h"
-#include <support/TextPrinting.h>
-
 #include "app/shell/ShellFixture.h"
 #include "content/StoryTables.h"
 #include "look/LanguageSelector.h"
@@ -8,9 +6,11 @@
 #include "pages/feed/NotificationTile.h"
 #include "support/Unhandled.h"
 
+#include <support/TextPrinting.h>
+
 #include <QCborArray>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 
 using briefing::AppLanguage;
 using briefing::Screen;
@@ -214,7 +214,8 @@ TEST_F(FeedWithAReader, WeatherAndNotificationsStayOnThroughLogoutAndLoginAndAre
     briefing::runDetached(state().logout(), QStringLiteral("test logout"));
     settle();
     ASSERT_EQ(currentScreen(), static_cast<int>(Screen::account));
-    briefing::runDetached(state().login(QStringLiteral("reader@example.com"), QStringLiteral("secret-1")), QStringLiteral("test login"));
+    briefing::runDetached(state().login(QStringLiteral("reader@example.com"), QStringLiteral("secret-1")),
+                          QStringLiteral("test login"));
     settle();
     ASSERT_EQ(currentScreen(), static_cast<int>(Screen::feed));
     expectBothOn();

@@ -1,18 +1,18 @@
 #include "FeedReading.h"
-#include <support/TextPrinting.h>
-
 #include "look/PagePadding.h"
 #include "pages/feed/FeedPage.h"
 #include "pages/feed/NotificationTile.h"
-#include <support/Widgets.h>
 
-#include <gtest/gtest.h>
+#include <support/TextPrinting.h>
+#include <support/Widgets.h>
 
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 using briefing::AppLanguage;
 using briefing::FeedPage;
@@ -77,7 +77,8 @@ TEST_F(FeedPageFixture, TheTileAsksOnceWhileOffAndTakesNoTapsOnceOn)
     EXPECT_EQ(tile->accessibleName(), QStringLiteral("Enable morning briefing notifications"));
     EXPECT_EQ(tile->accessibleDescription(), QStringLiteral("Allow notifications for the 6:00 AM briefing"));
     // A tap on the text counts as a tap on the tile.
-    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->findChild<QLabel*>(QStringLiteral("notification-title"))->geometry().center());
+    QTest::mouseClick(tile, Qt::LeftButton, {},
+                      tile->findChild<QLabel*>(QStringLiteral("notification-title"))->geometry().center());
     EXPECT_EQ(calls.enableNotifications, 1);
 
     build(AppLanguage::en, true, false, false);

@@ -1,4 +1,5 @@
 #include "app/shell/ShellFixture.h"
+
 #include <support/Screenshot.h>
 
 #include <QScrollArea>
@@ -8,8 +9,7 @@ using briefing::Screen;
 
 namespace {
 
-class FeedScreenshots : public ShellFixture,
-                        public ::testing::WithParamInterface<std::tuple<bool, AppLanguage>> {
+class FeedScreenshots : public ShellFixture, public ::testing::WithParamInterface<std::tuple<bool, AppLanguage>> {
 protected:
     // Makes the window as tall as the whole column, so one picture shows every card.
     void showWholeColumn()
@@ -35,16 +35,16 @@ TEST_P(FeedScreenshots, WholeFeed)
     });
     goTo(Screen::feed);
     showWholeColumn();
-    const QString name = QStringLiteral("feed-%1-%2").arg(preview ? QStringLiteral("preview") : QStringLiteral("free"),
-                                                          briefing::languageName(language));
+    const QString name = QStringLiteral("feed-%1-%2")
+                             .arg(preview ? QStringLiteral("preview") : QStringLiteral("free"), briefing::languageName(language));
     EXPECT_FALSE(cv::test::saveScreenshot(app.get(), name).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, FeedScreenshots,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(AppLanguage::ja, AppLanguage::en)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "preview" : "free") +
-                                    (std::get<1>(info.param) == AppLanguage::ja ? "Ja" : "En");
+                             return std::string(std::get<0>(info.param) ? "preview" : "free")
+                                    + (std::get<1>(info.param) == AppLanguage::ja ? "Ja" : "En");
                          });
 
 } // namespace

@@ -1,12 +1,11 @@
-#include <support/TextPrinting.h>
-
+#include "content/StoryTables.h"
 #include "pages/feed/FeedStoryGroups.h"
 
-#include "content/StoryTables.h"
-
-#include <gtest/gtest.h>
+#include <support/TextPrinting.h>
 
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 using briefing::AppLanguage;
 
@@ -23,7 +22,8 @@ TEST(FeedStoryGroups, FreeViewAndPreviewTakeTheirStoriesAndNumberOnWithoutGaps)
     const GroupsCase cases[] = {
         {false, {QStringList{"01", "02", "03", "04", "05"}, {"06", "07", "08"}, {"16", "17"}}, {1, 6, 9}},
         {true,
-         {QStringList{"01", "02", "03", "04", "05", "06", "07"}, {"06", "07", "08", "09", "10", "11", "12", "13"},
+         {QStringList{"01", "02", "03", "04", "05", "06", "07"},
+          {"06", "07", "08", "09", "10", "11", "12", "13"},
           {"16", "17", "18", "19", "20"}},
          {1, 8, 16}},
     };

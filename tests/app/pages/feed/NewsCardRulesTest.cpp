@@ -1,6 +1,6 @@
-#include <support/TextPrinting.h>
-
 #include "pages/feed/NewsCardRules.h"
+
+#include <support/TextPrinting.h>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ struct DetailCase {
 TEST(DetailText, TheSummaryAloneOrFollowedByOneBlankAndTheExplanation)
 {
     const DetailCase cases[] = {
-        {"japanese with an explanation", u"福井で記録的大雨　雨が弱まっても土砂災害に警戒", u"福井では雨の後も土砂災害への警戒が続いています。",
+        {"japanese with an explanation", u"福井で記録的大雨　雨が弱まっても土砂災害に警戒",
+         u"福井では雨の後も土砂災害への警戒が続いています。",
          u"福井では雨の後も土砂災害への警戒が続いています。 "
          u"川や斜面の近くでは、雨が弱まった後も危険が残ることがあります。自治体の避難情報と気象情報を優先して確認しましょう。"},
         {"english", u"Record rainfall hits Fukui as landslide risk continues",

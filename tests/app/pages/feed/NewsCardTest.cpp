@@ -1,14 +1,14 @@
 #include "FeedReading.h"
-#include <support/TextPrinting.h>
-
 #include "content/StoryTables.h"
 #include "pages/feed/FeedStoryGroups.h"
 #include "pages/feed/NewsCard.h"
 #include "pages/feed/NewsCardRules.h"
 
-#include <gtest/gtest.h>
+#include <support/TextPrinting.h>
 
 #include <QLabel>
+
+#include <gtest/gtest.h>
 
 using briefing::AppLanguage;
 using briefing::NewsCard;
@@ -73,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                  u"Record rainfall hits Fukui as landslide risk continues", u"DETAILS",
                  u"Authorities continue to warn of landslides even after the rain eases.", u"THE KEY POINT",
                  u"Source: Japan Meteorological Agency"},
-        CardCase{"japaneseFirst", AppLanguage::ja, briefing::essentialStories, 1, u"01", u"社会",
-                 u"福井で記録的大雨　雨が弱まっても土砂災害に警戒", u"詳しく",
-                 u"福井では雨の後も土砂災害への警戒が続いています。 "
-                 u"川や斜面の近くでは、雨が弱まった後も危険が残ることがあります。自治体の避難情報と気象情報を優先して確認しましょう。",
-                 u"これだけわかればOK", u"出典: 気象庁"},
+        CardCase{
+            "japaneseFirst", AppLanguage::ja, briefing::essentialStories, 1, u"01", u"社会",
+            u"福井で記録的大雨　雨が弱まっても土砂災害に警戒", u"詳しく",
+            u"福井では雨の後も土砂災害への警戒が続いています。 "
+            u"川や斜面の近くでは、雨が弱まった後も危険が残ることがあります。自治体の避難情報と気象情報を優先して確認しましょう。",
+            u"これだけわかればOK", u"出典: 気象庁"},
         // The first extra essential story has no explanation: its two sentences alone.
         CardCase{"japaneseExtraEssential", AppLanguage::ja, briefing::extraEssentialStories, 6, u"06", u"暮らし",
                  u"電力会社が節電の呼びかけを開始　夕方の使用量に注意", u"詳しく",

@@ -1,17 +1,17 @@
-#include <support/TextPrinting.h>
-
 #include "content/StoryTables.h"
 #include "look/SurfaceCard.h"
 #include "pages/feed/NewsCard.h"
 #include "pages/feed/NewsGrid.h"
-#include <support/Widgets.h>
 
-#include <gtest/gtest.h>
+#include <support/TextPrinting.h>
+#include <support/Widgets.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <gtest/gtest.h>
 
 using briefing::AppLanguage;
 using briefing::NewsCard;

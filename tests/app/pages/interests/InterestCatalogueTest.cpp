@@ -2,6 +2,7 @@
 #include "pages/interests/InterestsPage.h"
 
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 using briefing::AppLanguage;
@@ -128,10 +129,12 @@ TEST_P(InterestLabels, ShowKeysInJapaneseAndLabelsOrKeysInEnglish)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, InterestLabels,
-    ::testing::Values(LabelCase{AppLanguage::en, "お金・将来", "Money & Future"}, LabelCase{AppLanguage::ja, "お金・将来", "お金・将来"},
+    ::testing::Values(LabelCase{AppLanguage::en, "お金・将来", "Money & Future"},
+                      LabelCase{AppLanguage::ja, "お金・将来", "お金・将来"},
                       LabelCase{AppLanguage::en, "ガソリン", "Gas prices"}, LabelCase{AppLanguage::ja, "ガソリン", "ガソリン"},
-                      LabelCase{AppLanguage::en, "AI・PC", "AI & Tech"}, LabelCase{AppLanguage::en, "アニメ・漫画", "Anime & Manga"},
-                      LabelCase{AppLanguage::en, "MLB", "MLB"}, LabelCase{AppLanguage::en, "Cross-platform UI", "Cross-platform UI"},
+                      LabelCase{AppLanguage::en, "AI・PC", "AI & Tech"},
+                      LabelCase{AppLanguage::en, "アニメ・漫画", "Anime & Manga"}, LabelCase{AppLanguage::en, "MLB", "MLB"},
+                      LabelCase{AppLanguage::en, "Cross-platform UI", "Cross-platform UI"},
                       LabelCase{AppLanguage::en, "日本代表", "Japan national team"},
                       // An own name that equals a labelled key reads as that key.
                       LabelCase{AppLanguage::en, "漫画", "Manga"},

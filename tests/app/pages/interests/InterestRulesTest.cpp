@@ -21,29 +21,26 @@ TEST_P(OwnNameTrim, RemovesExactlyTheListedWhiteSpaceAtBothEnds)
     EXPECT_EQ(briefing::trimOwnName(QStringView(c.typed).toString()), QStringView(c.kept).toString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, OwnNameTrim,
-    ::testing::Values(
-        TrimCase{"plain", u"将棋", u"将棋"},
-        TrimCase{"blanks", u"  将棋  ", u"将棋"},
-        TrimCase{"ideographicSpaces", u"\u3000\u3000将棋\u3000", u"将棋"},
-        TrimCase{"innerBlanksStay", u" 将棋\u3000部 ", u"将棋\u3000部"},
-        TrimCase{"controlsTabToReturn", u"\t\n\v\f\r将棋\r\n", u"将棋"},
-        TrimCase{"nextLineAndNoBreak", u"\u0085\u00A0将棋\u00A0", u"将棋"},
-        TrimCase{"ogham", u"\u1680将棋\u1680", u"将棋"},
-        TrimCase{"enQuadToHairSpace", u"\u2000\u2005\u200A将棋\u2001\u2009", u"将棋"},
-        TrimCase{"lineAndParagraphSeparators", u"\u2028将棋\u2029", u"将棋"},
-        TrimCase{"narrowNoBreakAndMathSpace", u"\u202F将棋\u205F", u"将棋"},
-        TrimCase{"byteOrderMark", u"\uFEFF将棋\uFEFF", u"将棋"},
-        TrimCase{"onlyBlanks", u" \t\u3000\u00A0\uFEFF", u""},
-        TrimCase{"empty", u"", u""},
-        // Characters outside the list are part of the name.
-        TrimCase{"zeroWidthSpaceStays", u"\u200B将棋\u200B", u"\u200B将棋\u200B"},
-        TrimCase{"mongolianVowelSeparatorStays", u"\u180E将棋", u"\u180E将棋"},
-        TrimCase{"wordJoinerStays", u"将棋\u2060", u"将棋\u2060"},
-        TrimCase{"informationSeparatorStays", u"\u001F将棋\u001C", u"\u001F将棋\u001C"},
-        TrimCase{"supplementaryCharactersStay", u"\U0001F3AE将棋\U0001F3AE", u"\U0001F3AE将棋\U0001F3AE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, OwnNameTrim,
+                         ::testing::Values(TrimCase{"plain", u"将棋", u"将棋"}, TrimCase{"blanks", u"  将棋  ", u"将棋"},
+                                           TrimCase{"ideographicSpaces", u"\u3000\u3000将棋\u3000", u"将棋"},
+                                           TrimCase{"innerBlanksStay", u" 将棋\u3000部 ", u"将棋\u3000部"},
+                                           TrimCase{"controlsTabToReturn", u"\t\n\v\f\r将棋\r\n", u"将棋"},
+                                           TrimCase{"nextLineAndNoBreak", u"\u0085\u00A0将棋\u00A0", u"将棋"},
+                                           TrimCase{"ogham", u"\u1680将棋\u1680", u"将棋"},
+                                           TrimCase{"enQuadToHairSpace", u"\u2000\u2005\u200A将棋\u2001\u2009", u"将棋"},
+                                           TrimCase{"lineAndParagraphSeparators", u"\u2028将棋\u2029", u"将棋"},
+                                           TrimCase{"narrowNoBreakAndMathSpace", u"\u202F将棋\u205F", u"将棋"},
+                                           TrimCase{"byteOrderMark", u"\uFEFF将棋\uFEFF", u"将棋"},
+                                           TrimCase{"onlyBlanks", u" \t\u3000\u00A0\uFEFF", u""}, TrimCase{"empty", u"", u""},
+                                           // Characters outside the list are part of the name.
+                                           TrimCase{"zeroWidthSpaceStays", u"\u200B将棋\u200B", u"\u200B将棋\u200B"},
+                                           TrimCase{"mongolianVowelSeparatorStays", u"\u180E将棋", u"\u180E将棋"},
+                                           TrimCase{"wordJoinerStays", u"将棋\u2060", u"将棋\u2060"},
+                                           TrimCase{"informationSeparatorStays", u"\u001F将棋\u001C", u"\u001F将棋\u001C"},
+                                           TrimCase{"supplementaryCharactersStay", u"\U0001F3AE将棋\U0001F3AE",
+                                                    u"\U0001F3AE将棋\U0001F3AE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OwnNameBlank, IsExactlyTheListedCharacters)
 {

@@ -39,7 +39,10 @@ protected:
         goTo(briefing::Screen::interests);
     }
 
-    briefing::InterestsPage* interests() const { return static_cast<briefing::InterestsPage*>(page(briefing::Screen::interests)); }
+    briefing::InterestsPage* interests() const
+    {
+        return static_cast<briefing::InterestsPage*>(page(briefing::Screen::interests));
+    }
 
     template<typename T = QWidget>
     T* part(const char* objectName) const

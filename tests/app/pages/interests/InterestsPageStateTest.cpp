@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 using briefing::DetailChoice;
 using briefing::InterestsPageState;
 using briefing::OrderedStringSet;
@@ -85,14 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, TileTaps,
     ::testing::Values(
         TapCase{"openSelects", {}, texts({"ゲーム"}), texts({"+ゲーム"}), texts({"ゲーム"}), QStringLiteral("ゲーム")},
-        TapCase{"leavingDeselectsThenSelects", {}, texts({"ゲーム", "スポーツ"}), texts({"+ゲーム", "-ゲーム", "+スポーツ"}),
-                texts({"スポーツ"}), QStringLiteral("スポーツ")},
-        TapCase{"closingDeselects", {}, texts({"ゲーム", "スポーツ", "スポーツ"}), texts({"+ゲーム", "-ゲーム", "+スポーツ", "-スポーツ"}),
-                {}, std::nullopt},
+        TapCase{"leavingDeselectsThenSelects",
+                {},
+                texts({"ゲーム", "スポーツ"}),
+                texts({"+ゲーム", "-ゲーム", "+スポーツ"}),
+                texts({"スポーツ"}),
+                QStringLiteral("スポーツ")},
+        TapCase{"closingDeselects",
+                {},
+                texts({"ゲーム", "スポーツ", "スポーツ"}),
+                texts({"+ゲーム", "-ゲーム", "+スポーツ", "-スポーツ"}),
+                {},
+                std::nullopt},
         TapCase{"restoredStaySelected", texts({"ゲーム", "暮らし"}), texts({"AI・PC"}), texts({"+AI・PC"}),
                 texts({"ゲーム", "暮らし", "AI・PC"}), QStringLiteral("AI・PC")},
-        TapCase{"openingARestoredTopicAddsNothing", texts({"ゲーム", "暮らし"}), texts({"AI・PC", "ゲーム"}), texts({"+AI・PC", "-AI・PC"}),
-                texts({"ゲーム", "暮らし"}), QStringLiteral("ゲーム")},
+        TapCase{"openingARestoredTopicAddsNothing", texts({"ゲーム", "暮らし"}), texts({"AI・PC", "ゲーム"}),
+                texts({"+AI・PC", "-AI・PC"}), texts({"ゲーム", "暮らし"}), QStringLiteral("ゲーム")},
         TapCase{"closingARestoredTopicDeselectsIt", texts({"ゲーム", "暮らし"}), texts({"AI・PC", "ゲーム", "ゲーム"}),
                 texts({"+AI・PC", "-AI・PC", "-ゲーム"}), texts({"暮らし"}), std::nullopt},
         TapCase{"leavingARestoredTopicDeselectsIt", texts({"ゲーム", "暮らし"}), texts({"暮らし", "エンタメ"}),
@@ -148,20 +155,21 @@ TEST_P(SelectDetail, AddsWhileFreeHasRoomAndAlwaysRemoves)
 
 INSTANTIATE_TEST_SUITE_P(
     Details, SelectDetail,
-    ::testing::Values(
-        DetailCase{"addsTheFirst", {}, false, "MLB", DetailChoice::toggle, texts({"MLB"})},
-        DetailCase{"addsTheThird", texts({"MLB", "NBA"}), false, "NISA", DetailChoice::toggle, texts({"MLB", "NBA", "NISA"})},
-        DetailCase{"refusesTheFourthInFree", texts({"MLB", "NBA", "NISA"}), false, "Steam", DetailChoice::refusedByFreeLimit,
-                   texts({"MLB", "NBA", "NISA"})},
-        DetailCase{"removesAtTheLimit", texts({"MLB", "NBA", "NISA"}), false, "NBA", DetailChoice::toggle, texts({"MLB", "NISA"})},
-        DetailCase{"addsTheFourthInThePreview", texts({"MLB", "NBA", "NISA"}), true, "Steam", DetailChoice::toggle,
-                   texts({"MLB", "NBA", "NISA", "Steam"})},
-        DetailCase{"refusesOverTheLimitAfterThePreview", texts({"MLB", "NBA", "NISA", "Steam", "FPS"}), false, "Mac",
-                   DetailChoice::refusedByFreeLimit, texts({"MLB", "NBA", "NISA", "Steam", "FPS"})},
-        DetailCase{"removesOverTheLimit", texts({"MLB", "NBA", "NISA", "Steam", "FPS"}), false, "MLB", DetailChoice::toggle,
-                   texts({"NBA", "NISA", "Steam", "FPS"})},
-        DetailCase{"ownNamesCountLikeDetails", texts({"将棋", "囲碁", "MLB"}), false, "チェス", DetailChoice::refusedByFreeLimit,
-                   texts({"将棋", "囲碁", "MLB"})}),
+    ::testing::Values(DetailCase{"addsTheFirst", {}, false, "MLB", DetailChoice::toggle, texts({"MLB"})},
+                      DetailCase{"addsTheThird", texts({"MLB", "NBA"}), false, "NISA", DetailChoice::toggle,
+                                 texts({"MLB", "NBA", "NISA"})},
+                      DetailCase{"refusesTheFourthInFree", texts({"MLB", "NBA", "NISA"}), false, "Steam",
+                                 DetailChoice::refusedByFreeLimit, texts({"MLB", "NBA", "NISA"})},
+                      DetailCase{"removesAtTheLimit", texts({"MLB", "NBA", "NISA"}), false, "NBA", DetailChoice::toggle,
+                                 texts({"MLB", "NISA"})},
+                      DetailCase{"addsTheFourthInThePreview", texts({"MLB", "NBA", "NISA"}), true, "Steam", DetailChoice::toggle,
+                                 texts({"MLB", "NBA", "NISA", "Steam"})},
+                      DetailCase{"refusesOverTheLimitAfterThePreview", texts({"MLB", "NBA", "NISA", "Steam", "FPS"}), false,
+                                 "Mac", DetailChoice::refusedByFreeLimit, texts({"MLB", "NBA", "NISA", "Steam", "FPS"})},
+                      DetailCase{"removesOverTheLimit", texts({"MLB", "NBA", "NISA", "Steam", "FPS"}), false, "MLB",
+                                 DetailChoice::toggle, texts({"NBA", "NISA", "Steam", "FPS"})},
+                      DetailCase{"ownNamesCountLikeDetails", texts({"将棋", "囲碁", "MLB"}), false, "チェス",
+                                 DetailChoice::refusedByFreeLimit, texts({"将棋", "囲碁", "MLB"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -32,9 +32,10 @@ TEST_F(InterestsPageTest, AtFirstSightNothingIsOpen)
         EXPECT_FALSE(tile->isOn()) << cv::test::caption(tile).toStdString();
 
     const QStringList texts = cv::test::visibleTexts(interests());
-    for (const char* text : {"自分の好みを登録", "気になるニュースを、\n先に届ける", "ジャンルを選んでください。あとからいつでも変えられます。",
-                             "ニュースの準備", "ジャンル", "分野", "詳しく", "ゲーム", "AI・PC", "スポーツ", "エンタメ", "お金・将来", "暮らし",
-                             "ぴったりなものがない場合", "各ジャンル内の「その他」から、好きな名前を入力できます。"})
+    for (const char* text :
+         {"自分の好みを登録", "気になるニュースを、\n先に届ける", "ジャンルを選んでください。あとからいつでも変えられます。",
+          "ニュースの準備", "ジャンル", "分野", "詳しく", "ゲーム", "AI・PC", "スポーツ", "エンタメ", "お金・将来", "暮らし",
+          "ぴったりなものがない場合", "各ジャンル内の「その他」から、好きな名前を入力できます。"})
         EXPECT_TRUE(texts.contains(utf8(text))) << text;
     EXPECT_EQ(texts.indexOf(utf8("ゲーム")), texts.indexOf(utf8("ジャンル")) + 5) << "the guide stands right above the grid";
 }
@@ -70,8 +71,8 @@ TEST_F(InterestsPageTest, ATapThatLeavesOneTopicForAnotherSavesTwiceInOrder)
     tapTile("ゲーム");
     tapTile("スポーツ");
     tapTile("スポーツ");
-    EXPECT_EQ(saved("selectedGenres"),
-              (QList<QStringList>{utf8List({"暮らし", "ゲーム"}), utf8List({"暮らし"}), utf8List({"暮らし", "スポーツ"}), utf8List({"暮らし"})}));
+    EXPECT_EQ(saved("selectedGenres"), (QList<QStringList>{utf8List({"暮らし", "ゲーム"}), utf8List({"暮らし"}),
+                                                           utf8List({"暮らし", "スポーツ"}), utf8List({"暮らし"})}));
     EXPECT_EQ(state().selectedGenres().values(), utf8List({"暮らし"}));
     for (const auto& write : documents.writes())
         EXPECT_EQ(write.mode, cv::cloud::WriteMode::merge);
@@ -132,9 +133,11 @@ TEST_F(InterestsPageTest, FreeRefusesAFourthDetailWithTheSheetAndRemovingFreesAP
 
     tapArea("野球");
     tapDetail("プロ野球");
-    EXPECT_EQ(state().selectedDetails().values(), utf8List({"高校野球", "将棋"})) << "tapping a chosen detail removes it at the limit";
+    EXPECT_EQ(state().selectedDetails().values(), utf8List({"高校野球", "将棋"}))
+        << "tapping a chosen detail removes it at the limit";
     EXPECT_EQ(saved("selectedDetails").mid(static_cast<qsizetype>(writes)),
-              (QList<QStringList>{utf8List({"プロ野球", "高校野球"}), utf8List({"プロ野球", "高校野球", "将棋"}), utf8List({"高校野球", "将棋"})}));
+              (QList<QStringList>{utf8List({"プロ野球", "高校野球"}), utf8List({"プロ野球", "高校野球", "将棋"}),
+                                  utf8List({"高校野球", "将棋"})}));
 }
 
 TEST_F(InterestsPageTest, ThePreviewLiftsTheLimitAndSwitchingItOffKeepsEveryDetail)
@@ -349,7 +352,8 @@ TEST_F(InterestsPageTest, TheLimitSheetIsAModalDialogOverTheWindow)
     EXPECT_EQ(sheet->panel()->geometry().bottom(), app->rect().bottom());
     EXPECT_TRUE(cv::test::showsText(sheet, QStringLiteral("+ Add a detailed preference")));
     EXPECT_TRUE(cv::test::showsText(
-        sheet, QStringLiteral("Free includes up to three detailed preferences. Add unlimited preferences from the fourth one onward.")));
+        sheet,
+        QStringLiteral("Free includes up to three detailed preferences. Add unlimited preferences from the fourth one onward.")));
     EXPECT_EQ(cv::test::caption(control("limit-sheet-close")), QStringLiteral("Close"));
     EXPECT_EQ(cv::test::caption(control("limit-sheet-unlimited")), QStringLiteral("🔒 Unlimited with Corvalind+"));
 
@@ -425,16 +429,17 @@ TEST_P(SetupSwitches, ShowThatTheyAreOnAndCannotBePressedAgain)
     EXPECT_EQ(button->accessibleName(), utf8(GetParam().english));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, SetupSwitches,
-    ::testing::Values(SetupCase{"setup-notifications", [](briefing::AppShellState& s) { s.enableNotifications(); }, "通知を許可済み",
-                                "Notifications enabled"},
-                      SetupCase{"setup-weather", [](briefing::AppShellState& s) { s.enableWeather(); }, "天気表示を許可済み",
-                                "Weather enabled"}));
+INSTANTIATE_TEST_SUITE_P(Flags, SetupSwitches,
+                         ::testing::Values(SetupCase{"setup-notifications",
+                                                     [](briefing::AppShellState& s) { s.enableNotifications(); },
+                                                     "通知を許可済み", "Notifications enabled"},
+                                           SetupCase{"setup-weather", [](briefing::AppShellState& s) { s.enableWeather(); },
+                                                     "天気表示を許可済み", "Weather enabled"}));
 
 TEST_F(InterestsPageTest, ThePlanNoteFollowsThePreview)
 {
-    EXPECT_TRUE(cv::test::showsText(interests(), utf8("Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。")));
+    EXPECT_TRUE(
+        cv::test::showsText(interests(), utf8("Corvalind+なら詳細設定は無制限です。制作中のデモ画面で内容を確認できます。")));
     setPreview(true);
     EXPECT_TRUE(cv::test::showsText(interests(), utf8("Corvalind+の体験表示中です。詳細設定は無制限です。")));
     EXPECT_EQ(cv::test::caption(control("interests-plan-note-button")), utf8("Free表示に戻す"));
@@ -444,8 +449,8 @@ TEST_F(InterestsPageTest, TheFreeLimitCardLeadsToThePlanPage)
 {
     edit([](auto& s) { s.selectedDetails.assign(utf8List({"将棋", "囲碁", "チェス"})); });
     setLanguage(AppLanguage::en);
-    EXPECT_TRUE(cv::test::showsText(interests(),
-                                           QStringLiteral("You have used all three Free detailed preferences. Add a fourth with Corvalind+.")));
+    EXPECT_TRUE(cv::test::showsText(
+        interests(), QStringLiteral("You have used all three Free detailed preferences. Add a fourth with Corvalind+.")));
     QAbstractButton* viewPlus = control("limit-card-view-plus");
     EXPECT_EQ(cv::test::caption(viewPlus), QStringLiteral("View Plus"));
     tap(viewPlus, "View Plus");

@@ -1,11 +1,13 @@
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 #include "pages/plus/PlanCard.h"
+
 #include <support/Widgets.h>
 
 #include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +28,8 @@ protected:
 
     void build(QStringList features, bool highlighted)
     {
-        card->setInputs(briefing::PlanCardInputs{QStringLiteral("Plan"), QStringLiteral("A tagline"), std::move(features), highlighted});
+        card->setInputs(
+            briefing::PlanCardInputs{QStringLiteral("Plan"), QStringLiteral("A tagline"), std::move(features), highlighted});
         window.layout()->activate();
     }
 
@@ -84,23 +87,24 @@ TEST_P(CardLook, DrawsItsColours)
     EXPECT_FALSE(shows("plan-card-feature", look.highlighted ? briefing::theme::accent : briefing::theme::lightAccentOnDark));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, CardLook,
-    ::testing::Values(Look{"plain", false, QColor(Qt::white), briefing::theme::accent, briefing::theme::ink, briefing::theme::accent},
-                      Look{"highlighted", true, briefing::theme::nearBlack, briefing::theme::lightAccentOnDark, QColor(Qt::white),
-                           briefing::theme::lightAccentOnDark}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Looks, CardLook,
+                         ::testing::Values(Look{"plain", false, QColor(Qt::white), briefing::theme::accent, briefing::theme::ink,
+                                                briefing::theme::accent},
+                                           Look{"highlighted", true, briefing::theme::nearBlack,
+                                                briefing::theme::lightAccentOnDark, QColor(Qt::white),
+                                                briefing::theme::lightAccentOnDark}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Card, ShowsItsTextsAndOneLinePerFeatureAsTheListChanges)
 {
     build({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, false);
-    EXPECT_EQ(cv::test::visibleTexts(card),
-              (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"), QStringLiteral("One"), QStringLiteral("Two"),
-                           QStringLiteral("Three")}));
+    EXPECT_EQ(cv::test::visibleTexts(card), (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"),
+                                                         QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
     QWidget* firstLine = card->findChild<QWidget*>(QStringLiteral("plan-card-feature"));
 
     build({QStringLiteral("Uno")}, false);
-    EXPECT_EQ(cv::test::visibleTexts(card), (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"), QStringLiteral("Uno")}));
+    EXPECT_EQ(cv::test::visibleTexts(card),
+              (QStringList{QStringLiteral("Plan"), QStringLiteral("A tagline"), QStringLiteral("Uno")}));
 
     build({QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei"), QStringLiteral("Vier")}, false);
     EXPECT_EQ(cv::test::visibleTexts(card),

@@ -2,6 +2,7 @@
 #include "look/Theme.h"
 #include "pages/plus/PlanCard.h"
 #include "pages/plus/PlusPage.h"
+
 #include <support/Widgets.h>
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 using briefing::AppLanguage;
@@ -66,20 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, PlanPageTexts,
     ::testing::Values(
         PageTexts{AppLanguage::ja,
-                  {QStringLiteral("戻る"), QStringLiteral("CORVALIND+\u3000月300円"), QStringLiteral("知りたいことを、\nもっと自分らしく。"),
-                   QStringLiteral("Free"), QStringLiteral("毎朝のニュースを、必要な分だけ。"), QStringLiteral("毎朝ニュース"),
+                  {QStringLiteral("戻る"), QStringLiteral("CORVALIND+\u3000月300円"),
+                   QStringLiteral("知りたいことを、\nもっと自分らしく。"), QStringLiteral("Free"),
+                   QStringLiteral("毎朝のニュースを、必要な分だけ。"), QStringLiteral("毎朝ニュース"),
                    QStringLiteral("大カテゴリ選択"), QStringLiteral("詳細設定 3個まで"), QStringLiteral("当日ニュース"),
                    QStringLiteral("出典名表示"), QStringLiteral("Plusのニュースを開く（デモ）"), QStringLiteral("Corvalind+"),
                    QStringLiteral("読み返しと、もっと細かい好み設定。"), QStringLiteral("毎朝20本（共通7・好み8・発見5）"),
-                   QStringLiteral("詳細設定 無制限"), QStringLiteral("3日間の振り返り"), QStringLiteral("過去1か月以内の記事保存"),
-                   QStringLiteral("元記事リンクへアクセス"), QStringLiteral("この画面はデモです。決済はまだ行いません。")}},
+                   QStringLiteral("詳細設定 無制限"), QStringLiteral("3日間の振り返り"),
+                   QStringLiteral("過去1か月以内の記事保存"), QStringLiteral("元記事リンクへアクセス"),
+                   QStringLiteral("この画面はデモです。決済はまだ行いません。")}},
         // The plan names stay as they are, and the price shows in the kicker only.
         PageTexts{AppLanguage::en,
-                  {QStringLiteral("Back"), QStringLiteral("CORVALIND+ \u00B7 \u00A5300/MONTH"), QStringLiteral("Follow what matters,\nyour way."),
-                   QStringLiteral("Free"), QStringLiteral("The essentials, every morning."), QStringLiteral("Daily morning briefing"),
+                  {QStringLiteral("Back"), QStringLiteral("CORVALIND+ \u00B7 \u00A5300/MONTH"),
+                   QStringLiteral("Follow what matters,\nyour way."), QStringLiteral("Free"),
+                   QStringLiteral("The essentials, every morning."), QStringLiteral("Daily morning briefing"),
                    QStringLiteral("Main topic selection"), QStringLiteral("Up to 3 detailed preferences"),
-                   QStringLiteral("Today\u2019s stories"), QStringLiteral("Source names"), QStringLiteral("Open the Plus briefing (Demo)"),
-                   QStringLiteral("Corvalind+"), QStringLiteral("More control and more ways to revisit stories."),
+                   QStringLiteral("Today\u2019s stories"), QStringLiteral("Source names"),
+                   QStringLiteral("Open the Plus briefing (Demo)"), QStringLiteral("Corvalind+"),
+                   QStringLiteral("More control and more ways to revisit stories."),
                    QStringLiteral("20 stories each morning (7 essential, 8 for you, 5 discovery)"),
                    QStringLiteral("Unlimited detailed preferences"), QStringLiteral("Three-day recap"),
                    QStringLiteral("Save stories for up to one month"), QStringLiteral("Open original article links"),

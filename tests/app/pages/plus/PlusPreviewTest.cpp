@@ -1,6 +1,6 @@
 #include "app/shell/ShellFixture.h"
-
 #include "look/LanguageSelector.h"
+
 #include <support/Screenshot.h>
 
 #include <QCborArray>
@@ -59,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"viewPlusOnTheInterests", Screen::interests, {"interests-plan-note-button"}, Screen::interests},
         BackCase{"comparePlansOnTheSettings", Screen::settings, {"settings-compare-plans"}, Screen::settings},
         // The preview's detour through the interests page leaves the plan page's slot alone.
-        BackCase{"afterThePreviewFromTheSettings", Screen::settings,
-                 {"settings-compare-plans", "plus-open-preview", "interests-back"}, Screen::settings}),
+        BackCase{"afterThePreviewFromTheSettings",
+                 Screen::settings,
+                 {"settings-compare-plans", "plus-open-preview", "interests-back"},
+                 Screen::settings}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlanInTheShell, OpeningThePreviewWhileItIsOnKeepsItOnAndShowsTheInterestsAgain)

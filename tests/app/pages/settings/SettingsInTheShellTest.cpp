@@ -1,8 +1,8 @@
 #include "app/shell/ShellFixture.h"
-
 #include "look/LanguageSelector.h"
-#include <support/Screenshot.h>
 #include "support/Unhandled.h"
+
+#include <support/Screenshot.h>
 
 #include <QCborArray>
 #include <QPushButton>
@@ -84,7 +84,7 @@ TEST_F(SettingsInTheShell, ReturnToFreeShowsTheFreePlanAtOnceAndSavesNothing)
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::settings));
     EXPECT_TRUE(cv::test::showsText(page(Screen::settings), QStringLiteral("Free")));
     EXPECT_TRUE(cv::test::showsText(page(Screen::settings),
-                                           QStringLiteral("Includes up to three detailed preferences. No payment is made.")));
+                                    QStringLiteral("Includes up to three detailed preferences. No payment is made.")));
     EXPECT_FALSE(control("settings-return-to-free")->isVisibleTo(app.get()));
     EXPECT_TRUE(documents.writes().empty());
 }
@@ -100,7 +100,8 @@ TEST_F(SettingsInTheShell, LogOutShowsTheAccountScreenKeepsTheLanguageAndTheNext
     EXPECT_TRUE(documents.writes().empty());
     EXPECT_EQ(documents.documents.value(QStringLiteral("users/") + uid).value(QStringLiteral("isPlusPreview")), QCborValue(true));
 
-    briefing::runDetached(state().login(QStringLiteral("reader@example.com"), QStringLiteral("secret-1")), QStringLiteral("test login"));
+    briefing::runDetached(state().login(QStringLiteral("reader@example.com"), QStringLiteral("secret-1")),
+                          QStringLiteral("test login"));
     settle();
     EXPECT_EQ(currentScreen(), static_cast<int>(Screen::feed));
     EXPECT_TRUE(state().isPlusPreview());

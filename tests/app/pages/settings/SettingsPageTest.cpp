@@ -2,10 +2,10 @@
 #include "look/MaterialIcon.h"
 #include "look/Theme.h"
 #include "pages/settings/SettingsPage.h"
-#include <support/FakeCloud.h>
-#include <support/Widgets.h>
 
 #include <corvalind/cloud/CloudError.h>
+#include <support/FakeCloud.h>
+#include <support/Widgets.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -14,13 +14,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 #include <coroutine>
 #include <functional>
-#include <utility>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using briefing::AppLanguage;
@@ -58,16 +59,15 @@ protected:
         briefing::theme::applyTo(window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        page = new briefing::SettingsPage(
-            {
-                .onLanguageChanged = [this](AppLanguage l) { chosen.push_back(l); },
-                .onChangeInterests = [this] { ++calls["onChangeInterests"]; },
-                .onComparePlans = [this] { ++calls["onComparePlans"]; },
-                .onBackToBriefing = [this] { ++calls["onBackToBriefing"]; },
-                .onReturnToFree = [this] { ++calls["onReturnToFree"]; },
-                .onLogout = [this] { return logout(); },
-            },
-            &window);
+        page = new briefing::SettingsPage({
+                                              .onLanguageChanged = [this](AppLanguage l) { chosen.push_back(l); },
+                                              .onChangeInterests = [this] { ++calls["onChangeInterests"]; },
+                                              .onComparePlans = [this] { ++calls["onComparePlans"]; },
+                                              .onBackToBriefing = [this] { ++calls["onBackToBriefing"]; },
+                                              .onReturnToFree = [this] { ++calls["onReturnToFree"]; },
+                                              .onLogout = [this] { return logout(); },
+                                          },
+                                          &window);
         layout->addWidget(page);
         build(AppLanguage::ja, false);
         window.resize(1280, 648);
@@ -124,7 +124,8 @@ QStringList expectedTexts(const PageCase& c)
               << QStringLiteral("興味を変更する") << QStringLiteral("表示言語") << QStringLiteral("日本語")
               << QStringLiteral("English") << QStringLiteral("現在のプラン");
     else
-        texts << QStringLiteral("Back to briefing") << QStringLiteral("SETTINGS") << QStringLiteral("Make Corvalind yours,\nanytime.")
+        texts << QStringLiteral("Back to briefing") << QStringLiteral("SETTINGS")
+              << QStringLiteral("Make Corvalind yours,\nanytime.")
               << QStringLiteral("Review or change your language and plan here. Demo settings are not saved to your device.")
               << QStringLiteral("News preferences") << QStringLiteral("Change the topics you want to see first.")
               << QStringLiteral("Change interests") << QStringLiteral("Display language") << QStringLiteral("日本語")
@@ -148,19 +149,30 @@ TEST_P(SettingsTexts, ShowsEveryTextInOrderAndNamesEveryControl)
 
 INSTANTIATE_TEST_SUITE_P(
     CurrentPlan, SettingsTexts,
-    ::testing::Values(
-        PageCase{"freeJa", AppLanguage::ja, false,
-                 {QStringLiteral("Free"), QStringLiteral("詳細設定は3個まで。決済は行われません。"), QStringLiteral("プランを比較する")}},
-        PageCase{"freeEn", AppLanguage::en, false,
-                 {QStringLiteral("Free"), QStringLiteral("Includes up to three detailed preferences. No payment is made."),
-                  QStringLiteral("Compare plans")}},
-        PageCase{"previewJa", AppLanguage::ja, true,
-                 {QStringLiteral("Corvalind+（デモ）"), QStringLiteral("Plusのニュースを表示中です。これは決済を行わない体験用表示です。"),
-                  QStringLiteral("プランを比較する"), QStringLiteral("Free表示に戻す")}},
-        // The plan's name reads the same in English.
-        PageCase{"previewEn", AppLanguage::en, true,
-                 {QStringLiteral("Corvalind+（デモ）"), QStringLiteral("You are viewing the Plus briefing. This is a payment-free preview."),
-                  QStringLiteral("Compare plans"), QStringLiteral("Return to Free view")}}),
+    ::testing::Values(PageCase{"freeJa",
+                               AppLanguage::ja,
+                               false,
+                               {QStringLiteral("Free"), QStringLiteral("詳細設定は3個まで。決済は行われません。"),
+                                QStringLiteral("プランを比較する")}},
+                      PageCase{"freeEn",
+                               AppLanguage::en,
+                               false,
+                               {QStringLiteral("Free"),
+                                QStringLiteral("Includes up to three detailed preferences. No payment is made."),
+                                QStringLiteral("Compare plans")}},
+                      PageCase{"previewJa",
+                               AppLanguage::ja,
+                               true,
+                               {QStringLiteral("Corvalind+（デモ）"),
+                                QStringLiteral("Plusのニュースを表示中です。これは決済を行わない体験用表示です。"),
+                                QStringLiteral("プランを比較する"), QStringLiteral("Free表示に戻す")}},
+                      // The plan's name reads the same in English.
+                      PageCase{"previewEn",
+                               AppLanguage::en,
+                               true,
+                               {QStringLiteral("Corvalind+（デモ）"),
+                                QStringLiteral("You are viewing the Plus briefing. This is a payment-free preview."),
+                                QStringLiteral("Compare plans"), QStringLiteral("Return to Free view")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ControlCase {

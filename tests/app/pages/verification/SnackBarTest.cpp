@@ -1,10 +1,12 @@
 #include "look/SnackBar.h"
+
 #include <support/VirtualClock.h>
 #include <support/Widgets.h>
 
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
+
 #include <gtest/gtest.h>
 
 using briefing::SnackBar;

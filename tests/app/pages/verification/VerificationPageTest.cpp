@@ -1,13 +1,14 @@
 #include "look/SnackBar.h"
 #include "pages/verification/VerificationPage.h"
+
+#include <corvalind/cloud/CloudError.h>
 #include <support/FakeCloud.h>
 #include <support/VirtualClock.h>
 #include <support/Widgets.h>
 
-#include <corvalind/cloud/CloudError.h>
-
 #include <QCoreApplication>
 #include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,7 +123,8 @@ protected:
 
 const QString kEnNotice = QStringLiteral(
     "Your email is verified, but your profile could not be saved yet. Check your connection and keep this screen open.");
-const QString kJaNotice = QStringLiteral("認証はできましたが、プロフィールを保存できませんでした。接続を確認して待ってください。");
+const QString kJaNotice =
+    QStringLiteral("認証はできましたが、プロフィールを保存できませんでした。接続を確認して待ってください。");
 
 TEST_F(VerificationPageTest, CreatedWhileAnotherScreenIsShownRunsNothing)
 {
@@ -329,7 +331,8 @@ TEST_F(VerificationPageTest, ARefusedResendShowsASnackBarAndOffersTheResendAgain
         EXPECT_EQ(bar->accessibleName(), c.shown);
         EXPECT_TRUE(bar->isVisible());
         EXPECT_TRUE(resendButton()->isEnabled());
-        EXPECT_EQ(resendLabel(), language == AppLanguage::ja ? QStringLiteral("認証メールを再送する") : QStringLiteral("Resend verification email"));
+        EXPECT_EQ(resendLabel(), language == AppLanguage::ja ? QStringLiteral("認証メールを再送する")
+                                                             : QStringLiteral("Resend verification email"));
         // Only the snack bar's own timeout was started: the countdown stays at 0.
         EXPECT_EQ(clock.startedTimers(), timersBefore + 1);
     }

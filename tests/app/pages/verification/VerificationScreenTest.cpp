@@ -1,11 +1,11 @@
 // The verification screen inside the whole app, on the fake clients.
 #include "app/shell/ShellFixture.h"
-
 #include "look/SnackBar.h"
 #include "pages/confirmation/ConfirmationRow.h"
 #include "pages/verification/ProgressSpinner.h"
-#include <support/Screenshot.h>
 #include "support/Unhandled.h"
+
+#include <support/Screenshot.h>
 
 #include <QLabel>
 
@@ -32,10 +32,7 @@ protected:
 
     int checks() const { return auth.callsOf(QStringLiteral("reload")).size(); }
     QString resendLabel() const { return cv::test::caption(control("verification-resend")); }
-    QLabel* noticeText() const
-    {
-        return cv::test::findByName<QLabel>(app.get(), QStringLiteral("verification-notice-text"));
-    }
+    QLabel* noticeText() const { return cv::test::findByName<QLabel>(app.get(), QStringLiteral("verification-notice-text")); }
     bool noticeShown() const
     {
         return cv::test::findByName<QWidget>(app.get(), QStringLiteral("verification-notice"))->isVisible();

@@ -8,9 +8,9 @@
 #include <QCborMap>
 #include <QDateTime>
 #include <QHash>
-#include <QTimeZone>
 #include <QMap>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <coroutine>
 #include <deque>

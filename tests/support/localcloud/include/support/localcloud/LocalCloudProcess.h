@@ -25,7 +25,7 @@ public:
         QString projectId = QStringLiteral("demo-corvalind");
         bool minimumHashCost = true;
         QStringList extraArguments;
-        QString executable; // empty: the one this build made
+        QString executable;    // empty: the one this build made
         int openFileLimit = 0; // the service's descriptor limit (soft and hard); 0 keeps ours
         // Run as this user and group (only when the test runs as root, which may switch);
         // -1 runs as the test does.
