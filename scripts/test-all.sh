@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the Linux build's
-# tests headless and in real windows under Xvfb, with a private credential store for
-# the keychain tests, then the Windows host's tests under Wine, then the local cloud
-# service's fuzzers for a short while.
+# Installs what is missing, checks that the sources are formatted, builds everything and
+# runs every test: the Linux build's tests headless and in real windows under Xvfb, with
+# a private credential store for the keychain tests, then the Windows host's tests under
+# Wine, then the local cloud service's fuzzers for a short while.
 #
 #   scripts/test-all.sh
 #
-# Exits non-zero when a build or any test fails. Safe to re-run.
+# Exits non-zero when a file is not formatted, a build fails or any test fails. Safe to
+# re-run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+
+# The layout of .clang-format; scripts/check-format.sh --fix applies it.
+status=0
+"$root/scripts/check-format.sh" || status=$?
 
 build=$root/build/dev
 cmake --preset dev -S "$root"
@@ -24,7 +29,6 @@ mkdir -m 0700 "$scratch/runtime"
 # credential-store tests never touch the user's own.
 # -noreset: otherwise the server resets whenever its last client leaves, and a test
 # program connecting during that reset is dropped ("could not connect to display").
-status=0
 env HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
   xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
   dbus-run-session -- bash -c '
