@@ -52,7 +52,7 @@ struct AppRun {
 };
 
 // Saves run on by themselves: wait until the service has heard nothing new for a while.
-void settle(cv::test::LocalCloudProcess& cloud)
+void waitUntilRequestsStop(cv::test::LocalCloudProcess& cloud)
 {
     for (;;) {
         const qsizetype seen = cloud.requests().size();
@@ -71,7 +71,7 @@ QString shortName(const QString& request)
 
 int report(const char* operation, cv::test::LocalCloudProcess& cloud)
 {
-    settle(cloud);
+    waitUntilRequestsStop(cloud);
     const QStringList requests = cloud.requests();
     QStringList names;
     for (const QString& request : requests)
