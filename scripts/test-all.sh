@@ -21,21 +21,13 @@ build=$root/build/dev
 cmake --preset dev -S "$root"
 cmake --build --preset dev
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -m 0700 "$scratch/runtime"
-
-# Each test run gets its own home, D-Bus session and unlocked keyring, so the
+# The tests run in a home, D-Bus session and unlocked keyring of their own, so the
 # credential-store tests never touch the user's own.
 # -noreset: otherwise the server resets whenever its last client leaves, and a test
 # program connecting during that reset is dropped ("could not connect to display").
-env HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
-  xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
-  dbus-run-session -- bash -c '
-    mkdir -p "$HOME"
-    echo -n corvalind-tests | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-    ctest --test-dir "$1" --output-on-failure --no-tests=error -j "$(nproc)"
-  ' bash "$build" || status=$?
+xvfb-run -a -s "-noreset -screen 0 1920x1080x24" \
+  "$root/scripts/private-keyring.sh" --own-home \
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" || status=$?
 
 "$root/scripts/test-windows.sh" || status=$?
 # The local service's request handling under the fuzzers, for a bounded time.

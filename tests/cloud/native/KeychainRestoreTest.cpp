@@ -1,5 +1,5 @@
 // The signed-in account across runs, kept in a real credential store: these cases run
-// inside scripts/test-keychain.sh (a private D-Bus session with an unlocked keyring).
+// inside scripts/private-keyring.sh (a private D-Bus session with an unlocked keyring).
 #include "CloudTarget.h"
 #include "NativeClients.h"
 #include "ProbeRun.h"
@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run these cases inside scripts/test-keychain.sh";
+            << "run these cases inside scripts/private-keyring.sh";
         const QString error = CloudTarget::ensureStarted();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
