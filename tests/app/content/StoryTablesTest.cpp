@@ -50,8 +50,9 @@ TEST_P(StoryTable, EveryTextIsFilledAndUsesTheTypographicForms)
                 EXPECT_FALSE(text.trimmed().isEmpty()) << item.id.toString().toStdString();
                 EXPECT_EQ(text.trimmed(), text) << text.toString().toStdString();
                 EXPECT_FALSE(text.contains(u'\'')) << "straight apostrophe in " << text.toString().toStdString();
-                if (language == AppLanguage::ja)
+                if (language == AppLanguage::ja) {
                     EXPECT_FALSE(text.contains(u' ')) << "the wide blank is U+3000 in " << text.toString().toStdString();
+                }
             }
         }
     }

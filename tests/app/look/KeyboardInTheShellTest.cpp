@@ -116,9 +116,10 @@ TEST_P(Arrival, FocusLandsOnTheFirstControlAndEveryTabStopIsANamedControlThatSho
             << "a container takes the focus: " << stop->metaObject()->className();
         EXPECT_FALSE(nameOf(stop).isEmpty())
             << "unnamed: " << stop->metaObject()->className() << " " << stop->objectName().toStdString();
-        if (stops.size() > 1)
+        if (stops.size() > 1) {
             EXPECT_TRUE(readsAfter(onWindow(stops[stops.size() - 2]), onWindow(stop)))
                 << nameOf(stop).toStdString() << " comes after " << nameOf(stops[stops.size() - 2]).toStdString();
+        }
         if (qobject_cast<QAbstractButton*>(stop))
             focusedLook[stop] = stop->grab().toImage();
         QTest::keyClick(stop, Qt::Key_Tab);

@@ -54,10 +54,12 @@ TEST_P(NarrowWindow, EveryControlAndLabelStaysWholeInsideWhatHoldsIt)
         EXPECT_GE(w->x(), 0) << what.toStdString();
         EXPECT_LE(w->geometry().right(), holder->width() - 1)
             << what.toStdString() << " runs out of its " << holder->metaObject()->className();
-        if (w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
+        if (w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
             EXPECT_GE(w->width(), w->minimumSizeHint().width()) << what.toStdString() << " is squeezed";
-        if (auto* tile = qobject_cast<briefing::TopicTile*>(w))
+        }
+        if (auto* tile = qobject_cast<briefing::TopicTile*>(w)) {
             EXPECT_TRUE(tile->toolTip().isEmpty()) << what.toStdString() << " is cut";
+        }
     }
     EXPECT_GT(checked, 5);
 }

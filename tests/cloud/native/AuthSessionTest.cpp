@@ -91,8 +91,9 @@ TEST_P(TokenExpiry, ATokenIsRefreshedBeforeUseOnlyWhenItHasExpiredOrIsAboutTo)
     // A refresh gives a token that lasts an hour from the (moved) clock's now.
     EXPECT_EQ(session->idTokenExpiresAtMs() > expiresAt, GetParam().refreshed);
     EXPECT_EQ(**used.value, session->currentIdToken());
-    if (!GetParam().refreshed)
+    if (!GetParam().refreshed) {
         EXPECT_EQ(**used.value, token);
+    }
 
     // The refreshed token works for the account's own calls.
     EXPECT_TRUE(finish(session->reload(session->currentUser()->uid)).ok());
@@ -164,17 +165,20 @@ TEST_P(KeptAccount, IsTakenOnlyWhenNobodySignedInOrOutWhileTheStoreWasRead)
     EXPECT_FALSE(next->currentUserKnown());
 
     QString signedUpUid;
-    if (row.meanwhile == Meanwhile::signIn || row.meanwhile == Meanwhile::signInAndOut)
+    if (row.meanwhile == Meanwhile::signIn || row.meanwhile == Meanwhile::signInAndOut) {
         ASSERT_TRUE(finish(next->signIn(email, kPassword)).ok());
-    if (row.meanwhile == Meanwhile::signInAndOut)
+    }
+    if (row.meanwhile == Meanwhile::signInAndOut) {
         ASSERT_TRUE(finish(next->signOut()).ok());
+    }
     if (row.meanwhile == Meanwhile::signUp) {
         const auto created = finish(next->signUp(CloudTarget::uniqueEmail("meanwhile"), kPassword));
         ASSERT_TRUE(created.ok()) << created.describe();
         signedUpUid = created.value->uid;
     }
-    if (row.meanwhile != Meanwhile::nothing)
+    if (row.meanwhile != Meanwhile::nothing) {
         EXPECT_TRUE(next->currentUserKnown()) << "a sign-in or sign-out settles the account before the store answers";
+    }
 
     // The store answers with what the earlier run kept.
     store->read = cv::test::FakeCredentialBackend::Mode::answer;

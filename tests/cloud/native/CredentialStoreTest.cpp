@@ -64,8 +64,9 @@ TEST_P(StoreWithoutAnAnswer, EndsTheCallAtTheBoundAndGivesTheStoreUpForTheRunSay
     EXPECT_EQ(first.error != nullptr, row.fails) << first.describe();
     EXPECT_EQ(subject.store.isAvailable(), !row.givenUp);
     EXPECT_EQ(subject.notices.size(), row.givenUp ? 1 : 0) << subject.notices.join(QLatin1Char('\n')).toStdString();
-    if (row.givenUp)
+    if (row.givenUp) {
         EXPECT_TRUE(subject.notices.value(0).contains(QLatin1String("kept for this run only")));
+    }
 
     // Given up, later calls end at once without asking the store, and nothing more is said.
     subject.fake->read = subject.fake->write = subject.fake->remove = Mode::answer;

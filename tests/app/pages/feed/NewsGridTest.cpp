@@ -105,8 +105,9 @@ TEST_P(NewsGridWidths, OneFullWidthCardPerRowWithTwelvePixelsBelowEach)
         const QRect box(surface->mapTo(grid, QPoint(0, 0)), surface->size());
         EXPECT_EQ(box.left(), 0);
         EXPECT_EQ(box.width(), grid->width());
-        if (previousBottom >= 0)
+        if (previousBottom >= 0) {
             EXPECT_EQ(box.top() - previousBottom, 12);
+        }
         previousBottom = box.top() + box.height();
     }
     EXPECT_EQ(grid->height() - previousBottom, 12);
