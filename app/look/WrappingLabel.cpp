@@ -12,30 +12,61 @@ WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent)
 
 WrappingLabel::Shape WrappingLabel::shape() const
 {
-    return Shape{
-        .margin = margin(), .indent = indent(), .wordWrap = wordWrap(), .alignment = alignment(), .contents = contentsMargins()};
+    return Shape{.text = text(),
+                 .margin = margin(),
+                 .indent = indent(),
+                 .wordWrap = wordWrap(),
+                 .alignment = alignment(),
+                 .contents = contentsMargins(),
+                 .maximumWidth = maximumWidth()};
+}
+
+WrappingLabel::Answers& WrappingLabel::answersNow() const
+{
+    Shape now = shape();
+    if (memory_[newest_].shape == now)
+        return memory_[newest_];
+    const size_t other = 1 - newest_;
+    newest_ = other;
+    if (memory_[other].shape != now)
+        memory_[other] = Answers{.shape = std::move(now)};
+    return memory_[other];
 }
 
 void WrappingLabel::forget() const
 {
-    answers_.fill(Answer{});
+    memory_.fill(Answers{});
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    Answers& answers = answersNow();
+    if (!answers.sizeHint)
+        answers.sizeHint = QLabel::sizeHint();
+    return *answers.sizeHint;
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    Answers& answers = answersNow();
+    // Qt's label measures its smallest size again when its size policy changes.
+    if (!answers.minimumSizeHint || answers.minimumSizeHintPolicy != sizePolicy()) {
+        answers.minimumSizeHint = QLabel::minimumSizeHint();
+        answers.minimumSizeHintPolicy = sizePolicy();
+    }
+    return *answers.minimumSizeHint;
 }
 
 int WrappingLabel::heightForWidth(int width) const
 {
-    const Shape now = shape();
-    if (text() != text_ || now != shape_) {
-        text_ = text();
-        shape_ = now;
-        forget();
-    }
-    for (const Answer& answer : answers_) {
-        if (answer.width == width)
-            return answer.height;
+    Answers& answers = answersNow();
+    for (const Height& known : answers.heights) {
+        if (known.width == width)
+            return known.height;
     }
     const int height = QLabel::heightForWidth(width);
-    answers_[next_] = Answer{width, height};
-    next_ = (next_ + 1) % answers_.size();
+    answers.heights[answers.nextHeight] = Height{width, height};
+    answers.nextHeight = (answers.nextHeight + 1) % answers.heights.size();
     return height;
 }
 

@@ -41,8 +41,8 @@ ScriptRun runScript(const QStringList& options, const QString& shellCommand, con
 }
 
 // The bus, runtime folder, home and display that the command sees, a line each.
-const QString kPrintSession = QStringLiteral(
-    "printf '%s\\n' \"${DBUS_SESSION_BUS_ADDRESS-}\" \"${XDG_RUNTIME_DIR-}\" \"${HOME-}\" \"${DISPLAY-}\"");
+const QString kPrintSession =
+    QStringLiteral("printf '%s\\n' \"${DBUS_SESSION_BUS_ADDRESS-}\" \"${XDG_RUNTIME_DIR-}\" \"${HOME-}\" \"${DISPLAY-}\"");
 
 QProcessEnvironment baseEnvironment()
 {
@@ -80,9 +80,9 @@ bool processGone(qint64 pid)
 // where nobody sees it, and the desktop's own session everywhere else.
 struct WhenNeededCase {
     const char* name;
-    const char* xauthority;  // nullptr: unset
-    bool busAddress;         // DBUS_SESSION_BUS_ADDRESS set
-    bool busSocket;          // $XDG_RUNTIME_DIR/bus is a socket
+    const char* xauthority; // nullptr: unset
+    bool busAddress;        // DBUS_SESSION_BUS_ADDRESS set
+    bool busSocket;         // $XDG_RUNTIME_DIR/bus is a socket
     bool expectPrivate;
 };
 
