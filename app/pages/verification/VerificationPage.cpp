@@ -159,8 +159,10 @@ void VerificationPage::refresh()
 
 void VerificationPage::start()
 {
-    // A check or resend from an earlier visit keeps its flag and finishes as usual.
+    // A check or resend from an earlier visit keeps its flag until it ends; what a check
+    // finds applies to its own visit only.
     stop();
+    ++state_.visit;
     state_.cooldown.rewind();
     state_.errorText.reset();
     if (!core_.hasApp())
@@ -181,6 +183,9 @@ QCoro::Task<> VerificationPage::checkVerification()
     if (state_.checking || !actions_.onCompleteVerification)
         co_return;
     QPointer<VerificationPage> self(this);
+    // A check that ends in a later visit may have ended for another reader: it leaves
+    // that visit's poll and notice alone.
+    const int visit = state_.visit;
     state_.checking = true;
     // However the check ends; the next tick may start another.
     const auto checked = qScopeGuard([&] {
@@ -195,13 +200,13 @@ QCoro::Task<> VerificationPage::checkVerification()
     } catch (const cv::cloud::CloudError&) {
         // Verified, but the profile was not written: the next check repeats the whole
         // completion.
-        if (!self)
+        if (!self || state_.visit != visit)
             co_return;
         state_.errorText = profileNotSavedNotice(inputs_.language);
         refresh();
         co_return;
     }
-    if (!self)
+    if (!self || state_.visit != visit)
         co_return;
     state_.pollTimer.reset();
 }

@@ -70,6 +70,8 @@ private:
     struct State {
         std::unique_ptr<cv::engine::PeriodicTimer> pollTimer;
         ResendCountdown cooldown;
+        // Counts the entries to the screen.
+        int visit = 0;
         bool checking = false;
         bool resending = false;
         std::optional<QString> errorText;

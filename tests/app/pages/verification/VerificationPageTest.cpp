@@ -276,6 +276,36 @@ TEST_F(VerificationPageTest, ACheckUnderWayWhenLeavingRunsToItsEnd)
     EXPECT_EQ(checks, 2);
 }
 
+TEST_F(VerificationPageTest, ACheckFromAnEarlierVisitLeavesTheNextVisitAlone)
+{
+    // It may have ended for a reader who is no longer the one on the screen: the visit
+    // under way keeps its poll and shows no notice.
+    const struct {
+        const char* name;
+        std::exception_ptr error;
+    } cases[] = {
+        {"completed", nullptr},
+        {"profile not saved", std::make_exception_ptr(CloudError(QStringLiteral("unavailable")))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        checks = 0;
+        Gate gate;
+        checkOutcomes = {{c.error, gate}};
+        feed(true);
+        clock.advance(3s);
+        ASSERT_EQ(checks, 1);
+        feed(false);
+        feed(true);
+        gate.open();
+        settle();
+        EXPECT_EQ(noticeText(), QString());
+        clock.advance(3s);
+        EXPECT_EQ(checks, 2);
+    }
+}
+
 TEST_F(VerificationPageTest, WithoutACloudAppNothingStarts)
 {
     core.setHasApp(false);
