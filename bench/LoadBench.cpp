@@ -306,7 +306,7 @@ void signUpBurst()
     quiet = false;
     quietReader.join();
 
-    const double idleMb = bench::processMemoryMb(service->processId());
+    const double idleMb = service->residentMegabytes();
     bench::MemoryPeak memory(service->processId());
     std::atomic<bool> busy = true;
     std::vector<double> busyReads;

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -170,27 +169,6 @@ inline double processMemoryMb(long long pid, const char* field = "VmRSS")
             return std::strtod(line.c_str() + std::strlen(field) + 1, nullptr) / 1024.0;
     }
     return 0;
-}
-
-// User plus system CPU time of a process so far, in seconds.
-inline double processCpuSeconds(long long pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    // After the command come the state (field 3) and, as fields 14 and 15, utime and stime.
-    std::istringstream fields(text.substr(close + 2));
-    std::string value;
-    unsigned long long utime = 0, stime = 0;
-    for (int field = 3; field <= 15 && fields >> value; ++field) {
-        if (field == 14)
-            utime = std::stoull(value);
-        if (field == 15)
-            stime = std::stoull(value);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Running, and not a zombie waiting to be reaped.

@@ -244,9 +244,9 @@ void idleConnections()
             bench::sendAll(fd, "G");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const double cpuBefore = bench::processCpuSeconds(service->processId());
+        const double cpuBefore = service->cpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        const double cpu = bench::processCpuSeconds(service->processId()) - cpuBefore;
+        const double cpu = service->cpuSeconds() - cpuBefore;
         const double started = bench::nowMs();
         const bench::Response answer =
             bench::call(service->port(), "GET", "/emulator/v1/projects/demo-corvalind/oobCodes", {}, {}, 5000);
@@ -299,7 +299,7 @@ void unreadPipelines()
                                                    big.idToken);
         if (stored.status != 200)
             std::printf("  (storing the document: %s)\n", describe(stored).c_str());
-        const double before = bench::processMemoryMb(service->processId());
+        const double before = service->residentMegabytes();
         const int fd = bench::connectLoopback(service->port());
         const std::string one = bench::requestText("GET", documentPath(big), {}, big.idToken);
         std::string pipeline;
@@ -314,10 +314,10 @@ void unreadPipelines()
             const double at = bench::nowMs();
             bench::call(service->port(), "GET", documentPath(other), {}, other.idToken, 60000);
             slowest = std::max(slowest, bench::nowMs() - at);
-            peak = std::max(peak, bench::processMemoryMb(service->processId()));
+            peak = std::max(peak, service->residentMegabytes());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        const double after = bench::processMemoryMb(service->processId());
+        const double after = service->residentMegabytes();
         ::shutdown(fd, SHUT_RDWR);
         sender.join();
         ::close(fd);
