@@ -19,8 +19,6 @@ for name in http-request json service-request commit; do
   corpus=$build/corpus/$name
   mkdir -p "$corpus"
   seeds=$root/fuzz/corpus/${name%%-*}
-  [ "$name" = service-request ] && seeds=$root/fuzz/corpus/service
-  [ "$name" = commit ] && seeds=$root/fuzz/corpus/commit
   echo "== fuzz-$name for ${seconds}s"
   "$build/bin/fuzz-$name" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$name-" "$corpus" "$seeds" 2>&1 | tail -n 12 || status=1
