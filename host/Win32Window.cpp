@@ -18,23 +18,6 @@ constexpr DWORD kUseImmersiveDarkMode = 20;
 // The Linux runner takes the same from the app's layout.
 constexpr Win32Window::Size kMinimumContentSize{480, 420};
 
-// Lets Windows scale the title bar and frame with the DPI. Looked up at run time
-// because older versions of Windows lack it.
-void enableNonClientScaling(HWND window)
-{
-    HMODULE user32 = LoadLibraryA("User32.dll");
-    if (!user32) {
-        return;
-    }
-    using EnableNonClientDpiScalingFunction = BOOL(WINAPI*)(HWND);
-    auto enable = reinterpret_cast<EnableNonClientDpiScalingFunction>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")));
-    if (enable) {
-        enable(window);
-    }
-    FreeLibrary(user32);
-}
-
 // Gives the title bar the dark or light look of the personalisation setting; an
 // unreadable setting leaves it as it is.
 void ApplyThemePreference(HWND window)
@@ -54,11 +37,14 @@ int scaled(int64_t value, double scale)
     return static_cast<int>(static_cast<double>(value) * scale);
 }
 
-// A window's own DPI and the frame for it come from functions that Windows 10 gained in
-// version 1607: looked up at run time, like EnableNonClientDpiScaling.
+// The scaling of the title bar and frame, a window's own DPI and the frame for it come
+// from functions that Windows 10 gained in version 1607: looked up at run time, once,
+// because older versions of Windows lack them.
 struct DpiFunctions {
+    using EnableNonClientScaling = BOOL(WINAPI*)(HWND);
     using DpiForWindow = UINT(WINAPI*)(HWND);
     using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    EnableNonClientScaling enableNonClientScaling = nullptr;
     DpiForWindow dpiForWindow = nullptr;
     AdjustForDpi adjustForDpi = nullptr;
 };
@@ -68,6 +54,8 @@ const DpiFunctions& windowDpiFunctions()
     static const DpiFunctions functions = [] {
         DpiFunctions found;
         if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+            found.enableNonClientScaling = reinterpret_cast<DpiFunctions::EnableNonClientScaling>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling")));
             found.dpiForWindow =
                 reinterpret_cast<DpiFunctions::DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
             found.adjustForDpi = reinterpret_cast<DpiFunctions::AdjustForDpi>(
@@ -76,6 +64,14 @@ const DpiFunctions& windowDpiFunctions()
         return found;
     }();
     return functions;
+}
+
+// Lets Windows scale the title bar and frame with the DPI.
+void enableNonClientScaling(HWND window)
+{
+    if (const DpiFunctions::EnableNonClientScaling enable = windowDpiFunctions().enableNonClientScaling) {
+        enable(window);
+    }
 }
 
 // The outer size whose client area is the minimum content size at the window's DPI.
