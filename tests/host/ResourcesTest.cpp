@@ -1,4 +1,5 @@
 // Reads the resources back from the built Corvalind.exe.
+#include "HostUtilities.h"
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,6 @@ namespace {
 std::wstring programPath()
 {
     return testProgramFolder() + L"Corvalind.exe";
-}
-
-std::wstring toWide(const char* utf8)
-{
-    int size = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
-    wide.resize(static_cast<size_t>(size) - 1);
-    return wide;
 }
 
 #pragma pack(push, 2)
@@ -125,8 +117,8 @@ TEST_F(ProgramResources, VersionBlock)
         {L"InternalName", L"Corvalind"},
         {L"ProductName", L"Corvalind"},
         {L"OriginalFilename", L"Corvalind.exe"},
-        {L"CompanyName", toWide(CORVALIND_EXPECTED_COMPANY_NAME)},
-        {L"LegalCopyright", toWide(CORVALIND_EXPECTED_LEGAL_COPYRIGHT)},
+        {L"CompanyName", utf8ToUtf16(CORVALIND_EXPECTED_COMPANY_NAME)},
+        {L"LegalCopyright", utf8ToUtf16(CORVALIND_EXPECTED_LEGAL_COPYRIGHT)},
     };
     for (const auto& [name, expected] : strings) {
         std::wstring query = std::wstring(L"\\StringFileInfo\\040904e4\\") + name;
