@@ -1,5 +1,6 @@
 #include "documents/DocumentWriteQueue.h"
 
+#include "documents/KeptWritesNotice.h"
 #include "documents/PendingWriteStore.h"
 
 #include <corvalind/cloud/common/OrderedJson.h>
@@ -7,8 +8,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-
-#include <cstdio>
 
 namespace cv::cloud::native {
 
@@ -65,12 +64,6 @@ void finishAll(std::vector<std::shared_ptr<WaitState>>& states, const std::optio
     for (const auto& state : states)
         finish(state, error);
     states.clear();
-}
-
-void warn(const QString& line)
-{
-    std::fprintf(stderr, "corvalind: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
 }
 
 // "users/<id>" of ".../documents/users/<id>", for messages.
@@ -154,9 +147,9 @@ std::shared_ptr<DocumentWriteQueue::Lane> DocumentWriteQueue::laneFor(const QStr
         lane->documentName = documentName;
         lane->keepable = !uid.isEmpty() && store_ && store_->hasRoomFor(uid, documentName);
         if (!uid.isEmpty() && store_ && !lane->keepable)
-            warn(QStringLiteral("writes of %1 are not kept on disk: %2 documents have kept writes already.")
-                     .arg(shortName(documentName))
-                     .arg(PendingWriteStore::kMaxDocuments));
+            noticeKeptWrites(QStringLiteral("writes of %1 are not kept on disk: %2 documents have kept writes already.")
+                                 .arg(shortName(documentName))
+                                 .arg(PendingWriteStore::kMaxDocuments));
     }
     return lane;
 }
@@ -266,7 +259,7 @@ void DocumentWriteQueue::persist(Lane& lane)
         return;
     }
     if (!lane.diskFailureSaid)
-        warn(QStringLiteral("writes of %1 are kept for this run only: %2.").arg(shortName(lane.documentName), error));
+        noticeKeptWrites(QStringLiteral("writes of %1 are kept for this run only: %2.").arg(shortName(lane.documentName), error));
     lane.diskFailureSaid = true;
 }
 
@@ -314,8 +307,8 @@ QCoro::Task<> DocumentWriteQueue::run(std::shared_ptr<Lane> lane)
             lane->entries.pop_front();
             persist(*lane);
             if (head.announced || (lane->keepable && attempt.outcome != WriteAttempt::Outcome::refused))
-                warn(QStringLiteral("a write of %1 is given up (%2).")
-                         .arg(shortName(lane->documentName), describe(attempt.error)));
+                noticeKeptWrites(QStringLiteral("a write of %1 is given up (%2).")
+                                     .arg(shortName(lane->documentName), describe(attempt.error)));
             finishAll(head.waiters, attempt.error);
             continue;
         }
@@ -328,9 +321,10 @@ QCoro::Task<> DocumentWriteQueue::run(std::shared_ptr<Lane> lane)
         const NativeError kept = keptError(attempt);
         for (auto it = lane->entries.begin(); it != lane->entries.end();) {
             if (!it->kept) {
-                warn(QStringLiteral("a write of %1 is given up: it is not kept and waited behind one that could not be "
-                                    "sent (%2).")
-                         .arg(shortName(lane->documentName), describe(attempt.error)));
+                noticeKeptWrites(
+                    QStringLiteral("a write of %1 is given up: it is not kept and waited behind one that could not be "
+                                   "sent (%2).")
+                        .arg(shortName(lane->documentName), describe(attempt.error)));
                 finishAll(it->waiters, attempt.error);
                 it = lane->entries.erase(it);
                 continue;

@@ -1,12 +1,12 @@
 #include "documents/PendingWriteStore.h"
 
+#include "documents/KeptWritesNotice.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-#include <cstdio>
 
 namespace cv::cloud::native {
 
@@ -21,12 +21,6 @@ bool hasPermissions(const QString& path, QFileDevice::Permissions wanted)
 {
     const QFileDevice::Permissions userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     return (QFile::permissions(path) & ~userBits) == wanted;
-}
-
-void warn(const QString& line)
-{
-    std::fprintf(stderr, "corvalind: %s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
 }
 
 } // namespace
@@ -73,7 +67,7 @@ std::vector<KeptDocument> PendingWriteStore::loadAll()
         return all;
     QString error;
     if (!ensureFolder(&error)) {
-        warn(QStringLiteral("kept writes are not read: %1.").arg(error));
+        noticeKeptWrites(QStringLiteral("kept writes are not read: %1.").arg(error));
         return all;
     }
     const QStringList names = QDir(folder_).entryList({QLatin1Char('*') + kSuffix}, QDir::Files, QDir::Name);
@@ -85,7 +79,7 @@ std::vector<KeptDocument> PendingWriteStore::loadAll()
             kept = decodeKept(file.readAll());
         file.close();
         if (!kept || pathFor(kept->uid, kept->documentName) != path) {
-            warn(QStringLiteral("the kept writes in %1 could not be read and are removed.").arg(path));
+            noticeKeptWrites(QStringLiteral("the kept writes in %1 could not be read and are removed.").arg(path));
             QFile::remove(path);
             continue;
         }
