@@ -40,7 +40,12 @@ public:
         const std::shared_ptr<State> state = state_;
         state->waiting = waiting;
         state->timer.setSingleShot(true);
-        QObject::connect(&state->timer, &QTimer::timeout, [state] { finish(state, std::nullopt); });
+        // Weak: the timer is the state's own, and a strong copy in its connection would keep
+        // both alive for good.
+        QObject::connect(&state->timer, &QTimer::timeout, [weak = std::weak_ptr<State>(state)] {
+            if (const std::shared_ptr<State> alive = weak.lock())
+                finish(alive, std::nullopt);
+        });
         state->timer.start(bound_);
         start_([state](CredentialAnswer answer) { finish(state, std::move(answer)); });
     }
