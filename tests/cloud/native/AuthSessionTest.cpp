@@ -2,6 +2,8 @@
 // instead of waiting for tokens to expire.
 #include "CloudTarget.h"
 #include "FakeCredentialBackend.h"
+#include "HoldingProxy.h"
+#include "NativeError.h"
 #include "auth/AuthSession.h"
 #include "auth/CredentialStore.h"
 #include "rest/RestTransport.h"
@@ -10,6 +12,7 @@
 #include <support/TaskOutcome.h>
 
 #include <QDateTime>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +227,46 @@ TEST_F(AuthSessionTest, ASignUpBehindAStoreThatNeverAnswersKeepsTheReaderForTheR
     EXPECT_EQ(stuck->currentUser()->uid, session->currentUser()->uid);
     EXPECT_EQ(store->calls, QStringList{QStringLiteral("write")});
     EXPECT_EQ(notices.size(), 1) << notices.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(AuthSessionTest, AVerificationWhoseTokenRefreshEndsAfterAnotherAccountSignedInIsNotSentForIt)
+{
+    const QString otherEmail = CloudTarget::uniqueEmail("session-other");
+    ASSERT_TRUE(finish(session->signUp(otherEmail, kPassword)).ok());
+    // A session whose answers the test can hold, with the clock it moves.
+    cv::test::HoldingProxy proxy(quint16(CloudTarget::get().authOrigin().port()));
+    QProcessEnvironment environment;
+    environment.insert(QString::fromLatin1(ServiceEndpoints::kAuthHostSetting), proxy.hostAndPort());
+    const ServiceEndpoints endpoints =
+        ServiceEndpoints::resolve(CloudTarget::get().projectId(), QStringLiteral("test-api-key"), environment);
+    AuthSession held(AuthBackend(transport, endpoints), new CredentialStore(QStringLiteral("session-test")),
+                     [this] { return QDateTime::currentMSecsSinceEpoch() + offsetMs; });
+    ASSERT_TRUE(finish(held.signIn(email, kPassword)).ok());
+    const QString uid = held.currentUser()->uid;
+
+    // The token has expired: the verification first refreshes it, and that answer waits
+    // while the reader signs out and another account signs in.
+    offsetMs = 2 * 3600 * 1000;
+    proxy.hold();
+    auto sending = cv::test::start(held.sendEmailVerification(uid));
+    ASSERT_TRUE(cv::test::waitUntil([&] { return proxy.connectionsHeld() > 0; }));
+    proxy.keepHeldAndPassTheRest();
+    ASSERT_TRUE(finish(held.signOut()).ok());
+    ASSERT_TRUE(finish(held.signIn(otherEmail, kPassword)).ok());
+    proxy.release();
+    ASSERT_TRUE(cv::test::waitUntil([&] { return sending->finished; }));
+
+    ASSERT_TRUE(sending->error) << "the verification was reported as sent";
+    try {
+        std::rethrow_exception(sending->error);
+    } catch (const cv::cloud::native::NativeError& error) {
+        EXPECT_EQ(error.code(), QLatin1String("no-current-user"));
+    } catch (...) {
+        ADD_FAILURE() << "not a NativeError";
+    }
+    EXPECT_FALSE(CloudTarget::get().verificationLink(otherEmail).has_value()) << "the other account was sent a mail";
+    EXPECT_FALSE(CloudTarget::get().verificationLink(email).has_value()) << "a mail went out for a signed-out reader";
+    EXPECT_EQ(held.currentUser()->email, otherEmail);
 }
 
 } // namespace

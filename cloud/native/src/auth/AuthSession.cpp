@@ -235,10 +235,27 @@ QCoro::Task<QString> AuthSession::requireIdToken(bool forceRefresh)
     co_return *token;
 }
 
-template<typename Call>
-QCoro::Task<typename Call::Response> AuthSession::sendWithIdToken(Call call)
+QCoro::Task<QString> AuthSession::idTokenWhileCurrent(quint64 generation, bool forceRefresh, bool& changed)
 {
-    const QString token = co_await requireIdToken(false);
+    QString token;
+    if (generation == generation_)
+        token = co_await requireIdToken(forceRefresh);
+    // A refresh that ends after a sign-out and a sign-in gives the new account's token.
+    if (generation != generation_) {
+        changed = true;
+        co_return QString();
+    }
+    co_return token;
+}
+
+template<typename Call>
+QCoro::Task<std::optional<typename Call::Response>> AuthSession::sendWithIdToken(Call call)
+{
+    const quint64 generation = generation_;
+    bool changed = false;
+    const QString token = co_await idTokenWhileCurrent(generation, false, changed);
+    if (changed)
+        co_return std::nullopt;
     const std::function<RestRequest(const QString&)> request = [call, endpoints = backend_.endpoints()](const QString& idToken) {
         Call withToken = call;
         withToken.idToken = idToken;
@@ -247,8 +264,12 @@ QCoro::Task<typename Call::Response> AuthSession::sendWithIdToken(Call call)
     const std::function<bool(const RestResponse&)> refusesToken = [](const RestResponse& answer) {
         return !answer.ok() && isStaleIdToken(authFailure(answer).code());
     };
-    const std::function<QCoro::Task<QString>()> freshToken = [this] { return requireIdToken(true); };
+    const std::function<QCoro::Task<QString>()> freshToken = [this, generation, &changed] {
+        return idTokenWhileCurrent(generation, true, changed);
+    };
     const RestResponse answer = co_await sendWithFreshToken(this, backend_.transport(), token, request, refusesToken, freshToken);
+    if (changed)
+        co_return std::nullopt;
     co_return AuthBackend::read<Call>(answer);
 }
 
@@ -291,14 +312,14 @@ QCoro::Task<> AuthSession::reload(QString uid)
     const quint64 generation = generation_;
     const bool wasVerified = session_->account.emailVerified;
     const LookupCall call;
-    const LookupCall::Response lookup = co_await sendWithIdToken(call);
+    const std::optional<LookupCall::Response> lookup = co_await sendWithIdToken(call);
     if (!self)
         throw cancelled();
-    if (generation != generation_)
+    if (!lookup || generation != generation_)
         co_return;
-    if (!lookup.user || lookup.user->uid != uid)
+    if (!lookup->user || lookup->user->uid != uid)
         throw NativeError(QStringLiteral("user-not-found"));
-    const SignedInAccount reloaded{uid, lookup.user->email, lookup.user->emailVerified};
+    const SignedInAccount reloaded{uid, lookup->user->email, lookup->user->emailVerified};
     if (reloaded == session_->account)
         co_return;
     session_->account = reloaded;
@@ -323,7 +344,10 @@ QCoro::Task<> AuthSession::sendEmailVerification(QString uid)
 {
     requireCurrent(uid);
     const SendOobCodeCall call;
-    co_await sendWithIdToken(call);
+    // Never sent to an account signed in while its token was refreshed.
+    const std::optional<SendOobCodeCall::Response> sent = co_await sendWithIdToken(call);
+    if (!sent)
+        throw noCurrentUser();
 }
 
 QCoro::Task<> AuthSession::signOut()

@@ -84,9 +84,13 @@ private:
     QCoro::Task<> refresh();
     QCoro::Task<QString> requireIdToken(bool forceRefresh);
     // A call carrying the ID token; one the service finds stale is sent once more with a
-    // refreshed token.
+    // refreshed token. None, and nothing sent for them, when the account signs out (or
+    // another signs in) before it goes.
     template<typename Call>
-    QCoro::Task<typename Call::Response> sendWithIdToken(Call call);
+    QCoro::Task<std::optional<typename Call::Response>> sendWithIdToken(Call call);
+    // The ID token while the account of `generation` is still the one signed in; empty, and
+    // `changed` set, once another account (or nobody) is: its token is not for this call.
+    QCoro::Task<QString> idTokenWhileCurrent(quint64 generation, bool forceRefresh, bool& changed);
     QCoro::Task<> persist();
     QCoro::Task<> forget();
     QCoro::Task<> restoreKept(quint64 generation);
