@@ -32,24 +32,6 @@ TypedNode TypedNode::array(std::vector<TypedNode> elements)
     return node;
 }
 
-TypedNode TypedNode::clone() const
-{
-    switch (kind) {
-    case Kind::scalar:
-        return scalar(json);
-    case Kind::map:
-        return map(fields->clone());
-    case Kind::array: {
-        std::vector<TypedNode> copies;
-        copies.reserve(elements.size());
-        for (const TypedNode& element : elements)
-            copies.push_back(element.clone());
-        return array(std::move(copies));
-    }
-    }
-    return {};
-}
-
 void TypedNode::writeJson(QByteArray& out, qsizetype& values) const
 {
     switch (kind) {
@@ -143,17 +125,6 @@ void TypedFields::reserve(qsizetype fields)
 {
     entries_.reserve(size_t(fields));
     index_.reserve(fields);
-}
-
-TypedFields TypedFields::clone() const
-{
-    TypedFields copy;
-    copy.reserve(index_.size());
-    for (const Entry& entry : entries_) {
-        if (!entry.removed)
-            copy.set(entry.name, entry.value.clone());
-    }
-    return copy;
 }
 
 void TypedFields::writeJson(QByteArray& out, qsizetype& values) const

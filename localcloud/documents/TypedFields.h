@@ -25,7 +25,6 @@ struct TypedNode {
     static TypedNode scalar(QByteArray json);
     static TypedNode map(TypedFields fields);
     static TypedNode array(std::vector<TypedNode> elements);
-    TypedNode clone() const;
 
     // Appends the REST JSON of the value; `values` grows by the fields and array elements
     // inside it.
@@ -51,7 +50,6 @@ public:
     void remove(const QString& name);
     qsizetype size() const { return index_.size(); }
     bool isEmpty() const { return index_.isEmpty(); }
-    TypedFields clone() const;
     void reserve(qsizetype fields);
     // Calls `visit(name, value)` for each field, in order.
     template<typename Visit>
