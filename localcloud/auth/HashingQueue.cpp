@@ -14,6 +14,9 @@ HashingQueue::HashingQueue(int threads, int maxWaiting, QObject* parent) : QObje
 
 HashingQueue::~HashingQueue()
 {
+    // What has not started never will: a full queue would otherwise hold the shutdown for
+    // every hash in it.
+    pool_.clear();
     pool_.waitForDone();
 }
 

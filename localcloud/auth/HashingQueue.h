@@ -12,7 +12,8 @@ class HashingQueue : public QObject {
     Q_OBJECT
 public:
     HashingQueue(int threads, int maxWaiting, QObject* parent = nullptr);
-    // Waits for the hashing in flight; their results are dropped.
+    // Drops the work not yet started and waits for the hashing in flight; no result is
+    // delivered.
     ~HashingQueue() override;
 
     // Runs `work` on the pool and `done(result)` back on this object's thread. False, and
