@@ -32,7 +32,6 @@ HttpResponse permissionDenied()
     return statusError(403, QStringLiteral("PERMISSION_DENIED"), QStringLiteral("Missing or insufficient permissions."));
 }
 
-// RFC 3339 with microseconds, as the hosted database writes its own times.
 // True when the rules let `uid` touch the document at `segments`.
 bool isOwnProfile(const QStringList& segments, const QString& uid)
 {
@@ -285,7 +284,6 @@ std::variant<std::vector<DocumentService::ParsedWrite>, HttpResponse> DocumentSe
 // Runs inside the group commit's transaction; an answer other than 200 has its writes undone.
 HttpResponse DocumentService::applyCommit(std::vector<ParsedWrite>& writes)
 {
-
     const qint64 commitUs = nextCommitTimeUs();
     const QString commitTime = QString::fromLatin1(rfc3339Micros(commitUs));
     QCborMap serverTime;

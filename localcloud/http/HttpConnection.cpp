@@ -198,10 +198,6 @@ void HttpConnection::closeAfterWriting()
     socket_->disconnectFromHost();
 }
 
-} // namespace cv::localcloud
-
-namespace cv::localcloud {
-
 void HttpConnection::drainAndClose()
 {
 #if defined(Q_OS_UNIX)
