@@ -8,7 +8,9 @@
 #include <corvalind/cloud/CloudError.h>
 
 #include <QCborArray>
+#include <QCoroSignal>
 #include <QDateTime>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -291,5 +293,116 @@ INSTANTIATE_TEST_SUITE_P(Retries, RefusedToken,
                                            RetryCase{"writeStillRefused", true, Refresh::stillRefused, "unauthenticated"},
                                            RetryCase{"writeRefreshUnreachable", true, Refresh::unreachable, "unavailable"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Accounts signed in and out by the test. A call it holds waits until release() and then
+// gives the token of whoever is signed in by then, as a refresh does that ends after the
+// reader signed out and another account signed in.
+class SwitchingTokenSource final : public cv::cloud::native::IdTokenSource {
+public:
+    SwitchingTokenSource() { gate_.setSingleShot(true); }
+    void signIn(const cv::test::LocalCloudClient::SignedIn& account, QString idToken)
+    {
+        uid_ = account.uid;
+        idToken_ = std::move(idToken);
+    }
+    void signOut()
+    {
+        uid_.clear();
+        idToken_.clear();
+    }
+    // The next call (forcedOnly: the next one that insists on a new token) is held.
+    void holdNext(bool forcedOnly) { hold_ = forcedOnly ? Hold::forced : Hold::any; }
+    bool holding() const { return holding_; }
+    void release() { gate_.start(0); }
+
+    QString signedInUid() const override { return uid_; }
+    QCoro::Task<std::optional<QString>> idToken(bool forceRefresh) override
+    {
+        if (hold_ == Hold::any || (hold_ == Hold::forced && forceRefresh)) {
+            hold_ = Hold::none;
+            holding_ = true;
+            co_await qCoro(&gate_, &QTimer::timeout);
+            holding_ = false;
+        }
+        if (uid_.isEmpty())
+            co_return std::nullopt;
+        // Given as a copy: handing out the member itself would move it away.
+        const QString token = idToken_;
+        co_return token;
+    }
+
+private:
+    enum class Hold { none, any, forced };
+    QString uid_;
+    QString idToken_;
+    Hold hold_ = Hold::none;
+    bool holding_ = false;
+    QTimer gate_;
+};
+
+class AccountSwitch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CloudTarget::ensureStarted().isEmpty());
+        cv::test::LocalCloudClient auth = CloudTarget::get().authRest();
+        const auto signedUpFirst = auth.signUp(CloudTarget::uniqueEmail("switch-first"), kPassword);
+        const auto signedUpOther = auth.signUp(CloudTarget::uniqueEmail("switch-other"), kPassword);
+        ASSERT_TRUE(signedUpFirst && signedUpOther);
+        first = *signedUpFirst;
+        other = *signedUpOther;
+        ASSERT_TRUE(clients.initialize().ok());
+        clients.context().setIdTokenSource(&source);
+    }
+    void TearDown() override { clients.context().setIdTokenSource(nullptr); }
+
+    // The token is held while the first reader signs out and the other account signs in.
+    template<typename T>
+    void switchAccountsWhileHeld(const std::shared_ptr<cv::test::TaskOutcome<T>>& call)
+    {
+        ASSERT_TRUE(cv::test::waitUntil([&] { return source.holding(); }));
+        source.signOut();
+        source.signIn(other, other.idToken);
+        source.release();
+        ASSERT_TRUE(cv::test::waitUntil([&] { return call->finished; }, 10000));
+    }
+
+    DocumentPath firstProfile() const { return DocumentPath{QStringLiteral("users"), first.uid}; }
+
+    NativeClients clients{{.documents = true, .auth = false}};
+    SwitchingTokenSource source;
+    cv::test::LocalCloudClient::SignedIn first;
+    cv::test::LocalCloudClient::SignedIn other;
+};
+
+TEST_F(AccountSwitch, ASaveWhoseTokenComesAfterAnotherSignInStaysTheFirstReadersAndIsStoredOnTheirReturn)
+{
+    source.signIn(first, first.idToken);
+    source.holdNext(false);
+    const auto saving =
+        cv::test::start(clients.documents().set(firstProfile(), fields({{"language", QStringLiteral("en")}}), WriteMode::merge));
+    switchAccountsWhileHeld(saving);
+    // Sent with the other account's token the database would refuse it, and it would be given up.
+    EXPECT_NE(saving->code(), QLatin1String("permission-denied")) << saving->describe();
+
+    source.signOut();
+    source.signIn(first, first.idToken);
+    const auto stored = finish(clients.documents().get(firstProfile()));
+    ASSERT_TRUE(stored.ok()) << stored.describe();
+    ASSERT_TRUE(stored.value->has_value()) << "the save was lost";
+    EXPECT_EQ(**stored.value, fields({{"language", QStringLiteral("en")}}));
+    const cv::test::HttpResult written = CloudTarget::get().documentsRest().readProfile(first.uid, first.idToken);
+    EXPECT_EQ(written.status, 200) << written.body.constData();
+}
+
+TEST_F(AccountSwitch, AReadRefusedItsTokenIsNotTriedAgainWithAnotherAccountsToken)
+{
+    // A token of the first reader that the database refuses: its refresh is held.
+    source.signIn(first, first.idToken + QStringLiteral("x"));
+    source.holdNext(true);
+    const auto reading = cv::test::start(clients.documents().get(firstProfile()));
+    switchAccountsWhileHeld(reading);
+    EXPECT_EQ(reading->code(), QLatin1String("unauthenticated")) << reading->describe();
+}
 
 } // namespace

@@ -179,7 +179,6 @@ QCoro::Task<QCborValue> DocumentsPlugin::get(QCborMap args)
         return call.request(endpoints, token);
     };
     const std::function<bool(const RestResponse&)> refuses = refusesToken;
-    const std::function<QCoro::Task<QString>()> freshToken = [this] { return idToken(true); };
     QPointer<DocumentsPlugin> self(this);
     const QString token = co_await idToken(false);
     if (!self)
@@ -191,9 +190,17 @@ QCoro::Task<QCborValue> DocumentsPlugin::get(QCborMap args)
         if (!self)
             throw cancelled();
     }
+    // The read is tried again only for the account it began for, never with the token of
+    // one signed in meanwhile.
+    std::optional<NativeError> unreachable;
+    const std::function<QCoro::Task<QString>()> freshToken = [this, uid, &unreachable] {
+        return freshTokenFor(uid, unreachable);
+    };
     const RestResponse response = co_await sendWithFreshToken(this, *transport_, token, request, refuses, freshToken);
     if (!self)
         throw cancelled();
+    if (unreachable)
+        throw *unreachable;
     QCborMap reply;
     bool exists = false;
     QCborMap data;
@@ -236,19 +243,27 @@ QCoro::Task<QCborValue> DocumentsPlugin::set(QCborMap args)
     QPointer<DocumentsPlugin> self(this);
     // The write belongs to the account signed in when it was made: its token is asked for
     // now, so a sign-out while it waits for its turn does not drop it.
+    const IdTokenSource* sourceWhenMade = context_.idTokenSource();
+    const QString madeBy = sourceWhenMade ? sourceWhenMade->signedInUid() : QString();
     const TokenAnswer token = co_await tryIdToken(false);
     if (!self)
         throw cancelled();
     QString uid = idTokenOwner(token.token);
-    if (token.failure) {
+    QString tokenWhenMade = token.token;
+    const IdTokenSource* source = context_.idTokenSource();
+    if (!madeBy.isEmpty() && (!source || source->signedInUid() != madeBy || (!uid.isEmpty() && uid != madeBy))) {
+        // Another account signed in (or nobody is) while the token was refreshed: the write
+        // stays its maker's, and waits for a token of theirs.
+        uid = madeBy;
+        tokenWhenMade.clear();
+    } else if (token.failure) {
         // The token could not be refreshed just now; the write still is the signed-in
         // account's, and is kept for it.
-        IdTokenSource* source = context_.idTokenSource();
         uid = source && token.failure->code() == QLatin1String("unavailable") ? source->signedInUid() : QString();
         if (uid.isEmpty())
             throw *token.failure;
     }
-    const std::optional<NativeError> failure = co_await writes_->add(uid, std::move(call), token.token);
+    const std::optional<NativeError> failure = co_await writes_->add(uid, std::move(call), tokenWhenMade);
     if (failure)
         throw *failure;
     co_return QCborValue(QCborValue::Null);
